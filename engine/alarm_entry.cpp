@@ -1,0 +1,34 @@
+#include "engine/alarm_entry.h"
+
+namespace brisvane {
+
+void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time,
+              const std::string& entryText, bool amSelected) {
+    const std::string candidate = amSelected ? entryText + "AM" : entryText + " PM";
+    std::optional<TimeOfDay> parsed = ParseTimeText(candidate);
+
+    if (!parsed) {
+        // Disarm before the message: ticks keep running while it is open and
+        // must not ring an alarm the user is replacing.
+        state.AlarmTime.reset();
+        outlets.ShowInvalidTimeMessage();
+        outlets.ClearEntry();
+    } else {
+        if (HourOf(*parsed) >= 13) {
+            // A 24-hour hour wins over the option; the PM reading is the same time.
+            if (const std::optional<TimeOfDay> asPm = ParseTimeText(entryText + " PM")) {
+                parsed = asPm;
+            }
+        }
+        state.AlarmTime = parsed;
+    }
+
+    state.AlarmText = state.AlarmTime ? time.FormatTimeOfDay(*state.AlarmTime) : std::string();
+    outlets.ShowAlarmText(state.AlarmText);
+
+    outlets.SetAlertUpperText(state.ClockText);
+    outlets.SetAlertLowerText(state.AlarmText);
+    outlets.ShowAlert();
+}
+
+}  // namespace brisvane

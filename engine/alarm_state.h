@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/time_of_day.h"
+
+#include <optional>
+#include <string>
+
+namespace brisvane {
+
+// Everything the alarm clock knows while it runs. Texts are in the system's
+// 8-bit encoding, as they are stored and handed to the player.
+struct AlarmState {
+    std::optional<TimeOfDay> AlarmTime;  // unset: no alarm armed
+    bool Rung = false;                   // rang, and not yet re-armed
+    std::string AlarmText;               // what the alarm display shows
+    std::string ClockText;               // what the clock display shows
+    std::string SongPath;                // parameter handed to the player
+    std::string PlayerFile;              // player's bare file name
+    std::string PlayerDir;               // player's directory, with a trailing separator
+};
+
+// The only way the engine acts on the screen or starts the player. The main
+// window answers the first six; the alert window the last three.
+class AlarmOutlets {
+public:
+    virtual ~AlarmOutlets() = default;
+
+    virtual void ShowClockText(const std::string& text) = 0;
+    virtual void ShowAlarmText(const std::string& text) = 0;
+    virtual void SoundBeep() = 0;
+    virtual void LaunchPlayer() = 0;
+    // Returns once the user has closed the message.
+    virtual void ShowInvalidTimeMessage() = 0;
+    virtual void ClearEntry() = 0;
+
+    // These create the alert window, hidden, when it does not exist yet.
+    virtual void SetAlertUpperText(const std::string& text) = 0;
+    virtual void SetAlertLowerText(const std::string& text) = 0;
+    virtual void ShowAlert() = 0;
+};
+
+}  // namespace brisvane

@@ -1,0 +1,9 @@
+#include "platform/beep.h"
+
+#include <QApplication>
+
+namespace brisvane::platform {
+
+void DefaultBeep() { QApplication::beep(); }
+
+}  // namespace brisvane::platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/player_launch.h"
+
+namespace brisvane::platform {
+
+// Starts programs as the desktop shell does, detached from this program.
+// Windows: ShellExecuteA on the desktop window, shown minimized. Elsewhere:
+// `file` in `directory` when it exists there, else `file` on PATH; the
+// parameter text is one argument (none when empty), never seen by a shell.
+class DesktopLauncher : public ProgramLauncher {
+public:
+    std::int32_t Open(const std::string& file, const std::string& parameters,
+                      const std::string& directory) const override;
+};
+
+}  // namespace brisvane::platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/time_of_day.h"
+
+namespace brisvane::platform {
+
+// The local wall clock, right across daylight-saving changes.
+class LocalClock : public Clock {
+public:
+    TimeOfDay CurrentTimeOfDay() const override;
+};
+
+}  // namespace brisvane::platform

@@ -1,0 +1,14 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+namespace brisvane::platform {
+
+void ModalMessageBox::Show(QWidget* parent, const QString& text) const {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle), text,
+                    QMessageBox::Ok, parent);
+    // exec() runs a nested event loop, so the clock's timer keeps ticking.
+    box.exec();
+}
+
+}  // namespace brisvane::platform

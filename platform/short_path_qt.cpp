@@ -1,0 +1,13 @@
+#include "platform/short_path.h"
+
+#include "platform/system_text.h"
+
+#include <QFileInfo>
+
+namespace brisvane::platform {
+
+std::string ShortPathOf(const std::string& path) {
+    return ToSystemText(QFileInfo(FromSystemText(path)).canonicalFilePath());
+}
+
+}  // namespace brisvane::platform
