@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/window_services.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace brisvane::ui {
+
+// The credits window (Form5): product, designer and the homepage link.
+class CreditsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    CreditsWindow(const WindowServices& services, std::function<void()> showMain, QWidget* parent);
+    ~CreditsWindow() override;
+
+private:
+    const WindowServices& services_;
+    std::function<void()> showMain_;
+};
+
+}  // namespace brisvane::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace brisvane {
+class Clock;
+class TimeFormat;
+class ProgramLauncher;
+class SettingsStore;
+namespace platform {
+class MessageBox;
+}
+}  // namespace brisvane
+
+namespace brisvane::ui {
+
+// What the windows need from outside. The program passes the real platform
+// services; tests pass fakes, so no test waits on a real clock, a real player
+// or a real modal window.
+struct WindowServices {
+    const Clock* clock = nullptr;
+    const TimeFormat* format = nullptr;
+    const ProgramLauncher* launcher = nullptr;
+    const SettingsStore* settings = nullptr;
+    const platform::MessageBox* messages = nullptr;
+    std::function<void()> beep;
+    // Short form of an existing path, the empty text for a missing one.
+    std::function<std::string(const std::string&)> shortPath;
+    // Opens a web address in the user's browser; false when none could be started.
+    std::function<bool(const QString&)> openUrl;
+    // The mount paths offered by the locators' drive lists.
+    std::function<QStringList()> drives;
+    // The maker's homepage, a directory address ending in "/".
+    QString homepageUrl;
+};
+
+}  // namespace brisvane::ui
