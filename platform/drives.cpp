@@ -1,0 +1,7 @@
+#include "platform/drives.h"
+
+namespace brisvane::platform {
+
+QStringList BrowsableDrives() { return {QStringLiteral("/")}; }
+
+}  // namespace brisvane::platform
