@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the picture generator and redraws every picture in ui/pictures/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}"
+
+# A build of its own, without tests or benchmarks, so only the build packages are needed.
+build=${BUILD_DIR:-build-pictures}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRISVANE_BENCHMARKS=OFF
+cmake --build "$build" --target draw_pictures -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen "$build/ui/pictures/draw_pictures" ui/pictures
+echo "Redrew ui/pictures/*.png"

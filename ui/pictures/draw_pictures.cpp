@@ -1,0 +1,270 @@
+// Draws every picture of the program: the button faces, the two locator banners, the credits
+// picture, the contact banner and the icon. Usage: draw_pictures OUTPUT_FOLDER
+//
+// The output must not change with the machine it is drawn on, so the lettering uses one named
+// Debian font (fonts-liberation) and the program stops when that font is missing instead of
+// letting the font system pick a look-alike. Letters are filled as outlines at unhinted sizes,
+// and the files carry no text chunks and a fixed resolution, so every run writes the same bytes.
+
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace brisvane::pictures {
+namespace {
+
+const QString kFontFamily = QStringLiteral("Liberation Serif");
+const QString kFontStyle = QStringLiteral("Bold Italic");
+
+const QColor kLetters(255, 0, 0);
+const QColor kShadow(0, 0, 128);
+const QColor kBackground(0, 0, 0);
+
+// 96 dots per inch, written into every file so the bytes do not depend on the screen.
+constexpr int kDotsPerMeter = 3780;
+
+// Outlines are taken at this pixel size and then scaled to fit their picture.
+constexpr int kOutlineSize = 200;
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+QFont letteringFont() {
+    if (!QFontDatabase::families().contains(kFontFamily) ||
+        !QFontDatabase::styles(kFontFamily).contains(kFontStyle)) {
+        fail(QStringLiteral("font \"%1 %2\" is not installed (Debian package fonts-liberation)")
+                 .arg(kFontFamily, kFontStyle));
+    }
+    QFont font(kFontFamily);
+    font.setPixelSize(kOutlineSize);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontInfo info(font);
+    if (info.family() != kFontFamily || !info.bold() || !info.italic()) {
+        fail(QStringLiteral("font system gave \"%1\" in place of \"%2 %3\"")
+                 .arg(info.family(), kFontFamily, kFontStyle));
+    }
+    return font;
+}
+
+// One line of lettering as an outline, its baseline at y = 0.
+QPainterPath lineOutline(const QFont& font, const QString& text) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path;
+}
+
+// Scales and moves `outline` so that it, with its shadow, fills `size` less `margin` on every
+// side, centred by the letters' own extent.
+QPainterPath fitted(const QPainterPath& outline, const QSize& size, qreal margin, qreal shadow) {
+    const QRectF ink = outline.boundingRect();
+    const qreal room_w = size.width() - 2 * margin - shadow;
+    const qreal room_h = size.height() - 2 * margin - shadow;
+    const qreal scale = std::min(room_w / ink.width(), room_h / ink.height());
+    const QPointF centre((size.width() - shadow) / 2.0, (size.height() - shadow) / 2.0);
+    QTransform transform;
+    transform.translate(centre.x(), centre.y());
+    transform.scale(scale, scale);
+    transform.translate(-ink.center().x(), -ink.center().y());
+    return transform.map(outline);
+}
+
+QImage blankPicture(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kBackground);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    return image;
+}
+
+QImage letteredPicture(const QSize& size, const QPainterPath& letters, qreal shadow) {
+    QImage image = blankPicture(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(letters.translated(shadow, shadow), kShadow);
+    painter.fillPath(letters, kLetters);
+    return image;
+}
+
+// A single word or line: button faces, banners.
+QImage wordPicture(const QFont& font, const QString& text, const QSize& size, qreal margin,
+                   qreal shadow) {
+    return letteredPicture(size, fitted(lineOutline(font, text), size, margin, shadow), shadow);
+}
+
+// Several lines, each centred, at one common letter size and an even line pitch.
+QImage linesPicture(const QFont& font, const QStringList& lines, const QSize& size, qreal margin,
+                    qreal shadow, qreal pitch) {
+    QPainterPath block;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QPainterPath line = lineOutline(font, lines[i]);
+        const QRectF ink = line.boundingRect();
+        block.addPath(line.translated(-ink.center().x(), i * pitch * kOutlineSize));
+    }
+    return letteredPicture(size, fitted(block, size, margin, shadow), shadow);
+}
+
+// The icon: a grey cube seen from above, its edges drawn in cyan pixel steps of two across and
+// one down, the usual way to draw an isometric edge on a pixel grid.
+enum IconColour : uchar { kClear, kEdge, kTop, kLeft, kRight, kIconColours };
+
+QVector<QRgb> iconColourTable() {
+    QVector<QRgb> table(kIconColours);
+    table[kClear] = qRgba(0, 0, 0, 0);
+    table[kEdge] = qRgb(0, 255, 255);
+    table[kTop] = qRgb(192, 192, 192);
+    table[kLeft] = qRgb(144, 144, 144);
+    table[kRight] = qRgb(96, 96, 96);
+    return table;
+}
+
+void setPixel(QImage& image, int x, int y, IconColour colour) { image.setPixel(x, y, colour); }
+
+// Two pixels per row for `rows` rows, starting at (x, y), moving `dx` (+1 or -1) across each row.
+void isometricEdge(QImage& image, int x, int y, int dx, int rows) {
+    for (int row = 0; row < rows; ++row) {
+        setPixel(image, x + 2 * row * dx, y + row, kEdge);
+        setPixel(image, x + (2 * row + 1) * dx, y + row, kEdge);
+    }
+}
+
+void verticalEdge(QImage& image, int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y) setPixel(image, x, y, kEdge);
+}
+
+// Fills the clear region around (x, y), moving only across rows and columns, so the two-pixel
+// steps of the edges hold it in.
+void fillFace(QImage& image, int x, int y, IconColour colour) {
+    std::vector<QPoint> todo{QPoint(x, y)};
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        if (!image.rect().contains(p) || image.pixelIndex(p) != kClear) continue;
+        setPixel(image, p.x(), p.y(), colour);
+        todo.insert(todo.end(),
+                    {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+    }
+}
+
+QImage iconPicture() {
+    constexpr int kSize = 32;
+    constexpr int kTopRow = 1;    // the far corner of the top face
+    constexpr int kSideRow = 8;   // the left and right corners
+    constexpr int kNearRow = 15;  // the near corner of the top face
+    constexpr int kHeight = 15;   // length of the upright edges
+    constexpr int kSteps = 8;     // rows of each slanted edge
+    constexpr int kLeftX = 0;
+    constexpr int kRightX = kSize - 1;
+    constexpr int kMidLeft = kSize / 2 - 1;
+    constexpr int kMidRight = kSize / 2;
+
+    QImage image(kSize, kSize, QImage::Format_Indexed8);
+    image.setColorTable(iconColourTable());
+    image.fill(kClear);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+
+    // Top face.
+    isometricEdge(image, kMidLeft, kTopRow, -1, kSteps);
+    isometricEdge(image, kMidRight, kTopRow, +1, kSteps);
+    isometricEdge(image, kLeftX, kSideRow, +1, kSteps);
+    isometricEdge(image, kRightX, kSideRow, -1, kSteps);
+    // Upright edges.
+    verticalEdge(image, kLeftX, kSideRow, kSideRow + kHeight);
+    verticalEdge(image, kRightX, kSideRow, kSideRow + kHeight);
+    verticalEdge(image, kMidLeft, kNearRow, kNearRow + kHeight);
+    verticalEdge(image, kMidRight, kNearRow, kNearRow + kHeight);
+    // Bottom edges.
+    isometricEdge(image, kLeftX, kSideRow + kHeight, +1, kSteps);
+    isometricEdge(image, kRightX, kSideRow + kHeight, -1, kSteps);
+
+    fillFace(image, kSize / 2, (kTopRow + kNearRow) / 2, kTop);
+    fillFace(image, kSize / 4, kNearRow + kHeight / 2, kLeft);
+    fillFace(image, 3 * kSize / 4, kNearRow + kHeight / 2, kRight);
+    return image;
+}
+
+void save(const QImage& image, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    QImageWriter writer(path, "png");
+    if (!writer.write(image)) {
+        fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
+    }
+}
+
+void drawAll(const QDir& folder) {
+    const QFont font = letteringFont();
+    // Buttons and banners: letters as large as their picture allows, a two-pixel shadow.
+    constexpr qreal kMargin = 2;
+    constexpr qreal kShadowSize = 2;
+    save(wordPicture(font, QStringLiteral("Set Alarm"), QSize(122, 30), kMargin, kShadowSize),
+         folder, QStringLiteral("set_alarm.png"));
+    save(wordPicture(font, QStringLiteral("Exit"), QSize(57, 28), kMargin, kShadowSize), folder,
+         QStringLiteral("exit.png"));
+    save(wordPicture(font, QStringLiteral("Back"), QSize(72, 29), kMargin, kShadowSize), folder,
+         QStringLiteral("back.png"));
+    save(wordPicture(font, QStringLiteral("Ok"), QSize(46, 26), kMargin, kShadowSize), folder,
+         QStringLiteral("ok.png"));
+    save(wordPicture(font, QStringLiteral("MP3 Player Locator"), QSize(238, 33), kMargin,
+                     kShadowSize),
+         folder, QStringLiteral("player_locator_banner.png"));
+    save(wordPicture(font, QStringLiteral("Song Locator"), QSize(168, 34), kMargin, kShadowSize),
+         folder, QStringLiteral("song_locator_banner.png"));
+    save(linesPicture(font,
+                      {QStringLiteral("Brisvane V 1.0"), QStringLiteral("Product Design"),
+                       QStringLiteral("Ellis Marrow")},
+                      QSize(184, 113), 6, kShadowSize, 1.25),
+         folder, QStringLiteral("credits.png"));
+    // The long address needs small letters, which a one-pixel shadow keeps readable.
+    save(wordPicture(font, QStringLiteral("E-Mail: ellis.marrow@quillon.example"), QSize(266, 26),
+                     kMargin, 1),
+         folder, QStringLiteral("contact_banner.png"));
+    save(iconPicture(), folder, QStringLiteral("icon.png"));
+}
+
+}  // namespace
+}  // namespace brisvane::pictures
+
+int main(int argc, char** argv) {
+    // Drawing needs no screen; a caller may still choose another platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: draw_pictures OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir folder(arguments.at(1));
+    try {
+        if (!folder.exists()) {
+            brisvane::pictures::fail(
+                QStringLiteral("output folder %1 does not exist").arg(folder.path()));
+        }
+        brisvane::pictures::drawAll(folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "draw_pictures: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
