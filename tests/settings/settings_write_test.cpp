@@ -48,9 +48,8 @@ TEST(WriteSetting, StoresTheValueThenCrLfAndReadsItBackByteForByte) {
     for (const std::string& value : {
              std::string(""),
              std::string("C:\\PROGRA~1\\WINAMP\\"),
-             std::string("/home/zo\xC3\xAB/M\xC3\xBCsik/\xC3\xA7"
-                         "a va.mp3"),                  // UTF-8
-             std::string("caf\xE9 \xFC\xFF\x80\xA0"),  // high Latin-1
+             std::string("/home/zoë/Müsik/ça va.mp3"),  // UTF-8
+             std::string("caf\xE9 \xFC\xFF\x80\xA0"),   // high Latin-1
              AllBytesButCr(),
          }) {
         store.WriteSetting(kSongFile, value);
