@@ -1,21 +1,52 @@
 #include "platform/time_format_pattern.h"
 
 namespace brisvane::platform {
+namespace {
+
+bool IsNoBreakSpace(QChar c) { return c == QChar(0x202F) || c == QChar(0x00A0); }
+bool IsOpeningBracket(QChar c) { return c == u'(' || c == u'['; }
+bool IsClosingBracket(QChar c) { return c == u')' || c == u']'; }
+
+// What joined a zone to the rest of the format, as in "HH:mm:ss, t"; it goes
+// with the zone when nothing stands on its other side.
+bool IsLooseSeparator(QChar c) { return c.isSpace() || c == u','; }
+
+}  // namespace
 
 QString ClockPattern(const QString& longFormat) {
     QString pattern;
     bool quoted = false;
     bool hasSeconds = false;
-    qsizetype lastMinute = -1;  // where seconds go when they are missing
+    qsizetype lastMinute = -1;   // where seconds go when they are missing
+    qsizetype openBracket = -1;  // brackets that held only the zone, "(t)", go with it
+    bool zoneInBracket = false;
     for (const QChar c : longFormat) {
         if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u't') continue;
-        if (!quoted && c == u's') hasSeconds = true;
-        pattern += (c == QChar(0x202F) || c == QChar(0x00A0)) ? QChar(u' ') : c;
+        if (!quoted) {
+            if (c == u't') {
+                zoneInBracket = openBracket >= 0;
+                continue;
+            }
+            if (c == u's') hasSeconds = true;
+            if (IsOpeningBracket(c)) {
+                openBracket = pattern.size();
+                zoneInBracket = false;
+            }
+            if (IsClosingBracket(c) && zoneInBracket &&
+                pattern.mid(openBracket + 1).trimmed().isEmpty()) {
+                pattern.truncate(openBracket);
+                openBracket = -1;
+                zoneInBracket = false;
+                continue;
+            }
+        }
+        pattern += IsNoBreakSpace(c) ? QChar(u' ') : c;
         if (!quoted && c == u'm') lastMinute = pattern.size();
     }
     if (!hasSeconds && lastMinute >= 0) pattern.insert(lastMinute, QStringLiteral(":ss"));
     if (!hasSeconds && lastMinute < 0) pattern = QStringLiteral("HH:mm:ss");
+    while (!pattern.isEmpty() && IsLooseSeparator(pattern.back())) pattern.chop(1);
+    while (!pattern.isEmpty() && IsLooseSeparator(pattern.front())) pattern.remove(0, 1);
     return pattern.simplified();
 }
 

@@ -1,0 +1,237 @@
+#include "platform/desktop_launcher.h"
+
+#include "support/scoped_environment.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace brisvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kShellSuccessAbove = 32;
+constexpr auto kPatience = 10s;
+
+// What one run of the recorder saw.
+struct PlayerRun {
+    std::string program;  // its $0, the path it was started by
+    std::vector<std::string> arguments;
+    std::string workingDirectory;
+};
+
+// Starts real processes: a recorder script stands in for the player. Each
+// run leaves one record file, written whole under a temporary name first.
+class DesktopLauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::canonical(folder_.Path());
+        playerDir_ = root_ / "player dir";
+        binDir_ = root_ / "bin";
+        records_ = root_ / "records";
+        for (const fs::path& dir : {playerDir_, binDir_, records_}) fs::create_directory(dir);
+        environment_.Set("PATH", "/usr/bin:/bin");
+    }
+
+    void WriteRecorder(const fs::path& file) const {
+        std::ofstream(file) << "#!/bin/sh\n"
+                            << "record='" << records_.string() << "/run-'$$\n"
+                            << "{ printf '%s\\n' \"$0\" \"$#\"\n"
+                            << "  for arg in \"$@\"; do printf '%s\\n' \"$arg\"; done\n"
+                            << "  pwd -P; } > \"$record.part\"\n"
+                            << "mv \"$record.part\" \"$record\"\n"
+                            << "if [ -p '" << Hold().string() << "' ]; then\n"
+                            << "  read line < '" << Hold().string() << "'\n"
+                            << "fi\n"
+                            << ": > '" << (root_ / "finished").string() << "'\n";
+        fs::permissions(file,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    }
+
+    // Waits until `count` runs have left their records and reads them.
+    std::vector<PlayerRun> WaitForRuns(std::size_t count) const {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (RecordFiles().size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        std::vector<PlayerRun> runs;
+        for (const fs::path& file : RecordFiles()) runs.push_back(ReadRecord(file));
+        return runs;
+    }
+
+    void ForgetRuns() const {
+        for (const fs::path& file : RecordFiles()) fs::remove(file);
+    }
+
+    fs::path Hold() const { return root_ / "hold"; }
+
+    testing::ScratchFolder folder_;
+    testing::ScopedEnvironment environment_;
+    fs::path root_, playerDir_, binDir_, records_;
+
+private:
+    std::vector<fs::path> RecordFiles() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(records_)) {
+            if (entry.path().extension() != ".part") files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    static PlayerRun ReadRecord(const fs::path& file) {
+        std::ifstream in(file);
+        PlayerRun run;
+        std::string count;
+        std::getline(in, run.program);
+        std::getline(in, count);
+        for (int i = 0; i < std::stoi(count); ++i) {
+            std::getline(in, run.arguments.emplace_back());
+        }
+        std::getline(in, run.workingDirectory);
+        return run;
+    }
+};
+
+TEST_F(DesktopLauncherTest, StartsThePlayerInItsDirectoryWithTheSongAsOneArgument) {
+    WriteRecorder(playerDir_ / "player");
+    WriteRecorder(binDir_ / "player");  // the directory's copy wins over PATH
+    environment_.Set("PATH", binDir_.string() + ":/usr/bin:/bin");
+
+    const std::string songs[] = {
+        "/home/sleeper/My Music/wake up song.mp3",
+        "$(touch pwned); touch pwned2 `touch pwned3` | touch pwned4 & touch pwned5 > pwned6 *",
+        "'single' \"double\" \\back\\slash\\",
+        "-flag-looking song.mp3",
+        "Müsik/ça va.mp3",
+    };
+    for (const std::string& song : songs) {
+        ForgetRuns();
+        EXPECT_GT(DesktopLauncher().Open("player", song, playerDir_.string() + "/"),
+                  kShellSuccessAbove);
+        const std::vector<PlayerRun> runs = WaitForRuns(1);
+        ASSERT_EQ(runs.size(), 1u) << song;
+        EXPECT_EQ(runs[0].program, (playerDir_ / "player").string());
+        EXPECT_EQ(runs[0].arguments, std::vector<std::string>{song});
+        EXPECT_EQ(runs[0].workingDirectory, playerDir_.string());
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+        EXPECT_EQ(entry.path().filename().string().find("pwned"), std::string::npos)
+            << entry.path();
+    }
+}
+
+TEST_F(DesktopLauncherTest, FindsABareNameOnPathWhenTheDirectoryLacksIt) {
+    WriteRecorder(binDir_ / "player");
+    environment_.Set("PATH", "/nonexistent:" + binDir_.string() + ":/usr/bin:/bin");
+
+    EXPECT_GT(DesktopLauncher().Open("player", "song.mp3", playerDir_.string()),
+              kShellSuccessAbove);
+    const std::vector<PlayerRun> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, (binDir_ / "player").string());
+    EXPECT_EQ(runs[0].arguments, std::vector<std::string>{"song.mp3"});
+    EXPECT_EQ(runs[0].workingDirectory, playerDir_.string());
+}
+
+TEST_F(DesktopLauncherTest, AnEmptySongPassesNoArgument) {
+    WriteRecorder(playerDir_ / "player");
+    EXPECT_GT(DesktopLauncher().Open("player", "", playerDir_.string()), kShellSuccessAbove);
+    const std::vector<PlayerRun> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].arguments, std::vector<std::string>{});
+    EXPECT_EQ(runs[0].workingDirectory, playerDir_.string());
+}
+
+TEST_F(DesktopLauncherTest, APlayerThatCannotBeFoundStartsNothing) {
+    WriteRecorder(binDir_ / "player");
+    WriteRecorder(binDir_ / "sentinel");
+    std::ofstream(playerDir_ / "notes.txt") << "echo started\n";  // a file, but not a program
+    environment_.Set("PATH", binDir_.string() + ":/usr/bin:/bin");
+
+    struct Missing {
+        const char* name;
+        std::string file, directory;
+    };
+    const Missing cases[] = {
+        {"NotThere", "no-such-player", playerDir_.string()},
+        {"EmptyFile", "", playerDir_.string()},
+        {"AllEmpty", "", ""},
+        {"NotExecutable", "notes.txt", playerDir_.string()},
+        {"DirectoryMissing", "player", (root_ / "gone").string()},
+    };
+    for (const Missing& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetRuns();
+        EXPECT_LE(DesktopLauncher().Open(c.file, "song.mp3", c.directory), kShellSuccessAbove);
+        // Whatever the failed launch had started would have written its record
+        // before the one started after it.
+        EXPECT_GT(DesktopLauncher().Open("sentinel", "after", playerDir_.string()),
+                  kShellSuccessAbove);
+        const std::vector<PlayerRun> runs = WaitForRuns(1);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].arguments, std::vector<std::string>{"after"});
+    }
+}
+
+// Opens the hold for writing once the held player has opened it for reading,
+// which lets the player go on and end.
+bool ReleaseHold(const fs::path& hold) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(hold.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            const bool written = ::write(fd, "\n", 1) == 1;
+            ::close(fd);
+            return written;
+        }
+        if (errno != ENXIO) return false;  // ENXIO: no reader yet
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+TEST_F(DesktopLauncherTest, ReturnsWhileThePlayerRunsAndLeavesNoChildBehind) {
+    WriteRecorder(playerDir_ / "player");
+    ASSERT_EQ(::mkfifo(Hold().c_str(), 0600), 0);
+
+    // The player cannot end before the test releases it, so an Open that
+    // waited for it would not return at all.
+    std::future<std::int32_t> opening = std::async(std::launch::async, [this] {
+        return DesktopLauncher().Open("player", "song.mp3", playerDir_.string());
+    });
+    const bool returned = opening.wait_for(kPatience) == std::future_status::ready;
+    const std::vector<PlayerRun> runs = WaitForRuns(1);
+    const bool released = ReleaseHold(Hold());
+    EXPECT_TRUE(returned) << "Open waited for the player";
+    EXPECT_GT(opening.get(), kShellSuccessAbove);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_TRUE(released);
+
+    // Once the player has ended, nothing of it may be left as our child.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!fs::exists(root_ / "finished") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(fs::exists(root_ / "finished"));
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+}  // namespace
+}  // namespace brisvane::platform

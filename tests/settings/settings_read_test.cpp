@@ -1,0 +1,104 @@
+#include "settings/settings_files.h"
+
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+namespace brisvane {
+namespace {
+
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+using namespace std::string_literals;
+
+struct LineCase {
+    const char* name;
+    std::string content;
+    std::string value;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+class LineRule : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRule, FirstLineEndsAtTheFirstCarriageReturn) {
+    ScratchFolder folder;
+    WriteBytes(folder.Path() / kSongFile, GetParam().content);
+    const std::string value = SettingsStore(folder.Path()).ReadSetting(kSongFile);
+    // Sizes first, so a long case that fails does not print megabytes.
+    ASSERT_EQ(value.size(), GetParam().value.size());
+    EXPECT_EQ(value, GetParam().value);
+}
+
+// The reader takes the file in pieces, so a CR on either side of a piece's
+// edge must still end the line there.
+const std::string kLong(4096, 'x');
+
+const LineCase kLineCases[] = {
+    {"TwoLines", "first\r\nsecond\r\n", "first"},
+    {"CrLf", "value\r\n", "value"},
+    {"CrAlone", "first\rsecond\r\n", "first"},
+    {"BareLfKept", "a\nb\nc\r\nnext", "a\nb\nc"},
+    {"NoCrWholeContent", "a\nb\n", "a\nb\n"},
+    {"EmptyFile", "", ""},
+    {"EmptyLine", "\r\n", ""},
+    {"EmptyLineThenMore", "\r\nsecond\r\n", ""},
+    {"NulBytes", "a\0b\0\r\nc"s, "a\0b\0"s},
+    {"CrLastInPiece", kLong.substr(1) + "\r\ntail", kLong.substr(1)},
+    {"CrFirstInNextPiece", kLong + "\r\ntail", kLong},
+    {"LongWithoutCr", std::string(5 * 1024 * 1024, 'y'), std::string(5 * 1024 * 1024, 'y')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineRule, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(ReadSetting, GivesTheEmptyTextForFilesThatCannotBeRead) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    EXPECT_EQ(store.ReadSetting("missing.txt"), "");
+
+    std::filesystem::create_directory(folder.Path() / kSongFile);
+    EXPECT_EQ(store.ReadSetting(kSongFile), "");
+
+    // The superuser reads the file whatever its permissions say.
+    if (::geteuid() != 0) {
+        WriteBytes(folder.Path() / kPlayerDirFile, "secret\r\n");
+        ::chmod((folder.Path() / kPlayerDirFile).c_str(), 0);
+        EXPECT_EQ(store.ReadSetting(kPlayerDirFile), "");
+    }
+}
+
+TEST(LoadSettings, ReadsEachFileIntoItsField) {
+    ScratchFolder folder;
+    WriteBytes(folder.Path() / "mp3song.txt", "song\r\n");
+    WriteBytes(folder.Path() / "mp3loc.txt", "location\r\n");
+    WriteBytes(folder.Path() / "mp3dir.txt", "directory\r\n");
+    WriteBytes(folder.Path() / "mp3file.txt", "file\r\n");
+
+    const SavedSettings saved = SettingsStore(folder.Path()).LoadSettings();
+    EXPECT_EQ(saved.Song, "song");
+    EXPECT_EQ(saved.PlayerLocation, "location");
+    EXPECT_EQ(saved.PlayerDir, "directory");
+    EXPECT_EQ(saved.PlayerFile, "file");
+}
+
+TEST(LoadSettings, GivesEmptyValuesWhenTheFolderDoesNotExist) {
+    ScratchFolder folder;
+    const SavedSettings saved = SettingsStore(folder.Path() / "nowhere").LoadSettings();
+    EXPECT_EQ(saved.Song, "");
+    EXPECT_EQ(saved.PlayerLocation, "");
+    EXPECT_EQ(saved.PlayerDir, "");
+    EXPECT_EQ(saved.PlayerFile, "");
+}
+
+}  // namespace
+}  // namespace brisvane
