@@ -1,12 +1,14 @@
 #pragma once
 
-// Stand-ins for the clock, the time format and the launcher, so tests move
-// time by hand and see launches without starting anything.
+// Stand-ins for the clock, the time format, the outlets and the launcher, so
+// tests move time by hand and see every effect without a window or a process.
 
+#include "engine/alarm_state.h"
 #include "engine/player_launch.h"
 #include "engine/time_of_day.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,25 @@ private:
     TimeOfDay now_;
 };
 
+// A clock that moves on by `step` seconds each time it is read, so a test sees
+// which reading each step of the tick used. Wraps at midnight.
+class AdvancingClock : public Clock {
+public:
+    AdvancingClock(TimeOfDay first, int step) : next_(first), step_(step) {}
+    TimeOfDay CurrentTimeOfDay() const override {
+        const TimeOfDay now = next_;
+        next_ = (next_ + step_) % kSecondsPerDay;
+        ++reads;
+        return now;
+    }
+
+    mutable int reads = 0;
+
+private:
+    mutable TimeOfDay next_;
+    int step_;
+};
+
 // 24-hour "HH:MM:SS", the same on every machine.
 class PlainTimeFormat : public TimeFormat {
 public:
@@ -31,6 +52,39 @@ public:
         char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
         return text;
+    }
+};
+
+// Records every outlet call with its argument, in order, as "Name(argument)".
+class RecordingOutlets : public AlarmOutlets {
+public:
+    void ShowClockText(const std::string& text) override { Record("ShowClockText", text); }
+    void ShowAlarmText(const std::string& text) override { Record("ShowAlarmText", text); }
+    void SoundBeep() override { Record("SoundBeep"); }
+    void LaunchPlayer() override { Record("LaunchPlayer"); }
+    void ShowInvalidTimeMessage() override {
+        Record("ShowInvalidTimeMessage");
+        // Runs while the message is "open", as the timer does in the program.
+        if (whileMessageOpen) whileMessageOpen();
+    }
+    void ClearEntry() override { Record("ClearEntry"); }
+    void SetAlertUpperText(const std::string& text) override { Record("SetAlertUpperText", text); }
+    void SetAlertLowerText(const std::string& text) override { Record("SetAlertLowerText", text); }
+    void ShowAlert() override { Record("ShowAlert"); }
+
+    // Returns the calls so far and starts a fresh record.
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    std::vector<std::string> calls;
+    std::function<void()> whileMessageOpen;
+
+private:
+    void Record(const char* name, const std::string& argument = std::string()) {
+        calls.push_back(std::string(name) + "(" + argument + ")");
     }
 };
 

@@ -1,0 +1,53 @@
+#include "engine/alarm_state.h"
+#include "engine/alarm_entry.h"
+#include "engine/alarm_tick.h"
+#include "support/test_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace brisvane {
+namespace {
+
+using testing::FakeClock;
+using testing::PlainTimeFormat;
+using testing::RecordingOutlets;
+
+TEST(AlarmStateTest, StartsWithNoAlarmAndEmptyTexts) {
+    const AlarmState state;
+    EXPECT_EQ(state.AlarmTime, std::nullopt);
+    EXPECT_FALSE(state.Rung);
+    EXPECT_EQ(state.AlarmText, "");
+    EXPECT_EQ(state.ClockText, "");
+    EXPECT_EQ(state.SongPath, "");
+    EXPECT_EQ(state.PlayerFile, "");
+    EXPECT_EQ(state.PlayerDir, "");
+}
+
+TEST(AlarmStateTest, ArmingAndRingingLeaveThePlayerSettingsAlone) {
+    FakeClock clock(6 * 3600);
+    PlainTimeFormat format;
+    const TimeServices time{clock, format};
+    RecordingOutlets outlets;
+    AlarmState state;
+    state.SongPath = "C:\\MUSIC\\WAKEUP~1.MP3";
+    state.PlayerFile = "My Player.exe";
+    state.PlayerDir = "C:\\PROGRA~1\\PLAYER\\";
+    const AlarmState before = state;
+
+    ArmAlarm(state, outlets, time, "6:30", true);
+    clock.Set(6 * 3600 + 30 * 60 + 1);
+    Tick(state, outlets, time);  // rings
+    ArmAlarm(state, outlets, time, "not a time", true);
+    clock.Set(0);
+    Tick(state, outlets, time);  // re-arms
+
+    ASSERT_EQ(std::count(outlets.calls.begin(), outlets.calls.end(), "LaunchPlayer()"), 1);
+    EXPECT_EQ(state.SongPath, before.SongPath);
+    EXPECT_EQ(state.PlayerFile, before.PlayerFile);
+    EXPECT_EQ(state.PlayerDir, before.PlayerDir);
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,173 @@
+// Several simulated days of 500 ms ticks across the daylight-saving changes,
+// with the local time of day taken from the C library's time-zone rules as the
+// program's own clock takes it.
+
+#include "engine/alarm_entry.h"
+#include "engine/alarm_tick.h"
+#include "support/test_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brisvane {
+namespace {
+
+// Central European rules written out, so no time-zone database is needed:
+// summer time from the last Sunday of March 02:00 to the last Sunday of
+// October 03:00. In 2026 those are March 29 and October 25.
+constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// A simulated instant, read as local wall-clock time.
+class SimulatedLocalClock : public Clock {
+public:
+    explicit SimulatedLocalClock(time_t start) : millis_(static_cast<long long>(start) * 1000) {}
+
+    TimeOfDay CurrentTimeOfDay() const override {
+        const tm local = Local();
+        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    }
+    void AdvanceMillis(int ms) { millis_ += ms; }
+    // "2026-03-29 03:00:00 CEST"
+    std::string Stamp() const {
+        const tm local = Local();
+        char text[40];
+        strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %Z", &local);
+        return text;
+    }
+
+private:
+    tm Local() const {
+        const time_t seconds = static_cast<time_t>(millis_ / 1000);
+        tm local{};
+        localtime_r(&seconds, &local);
+        return local;
+    }
+
+    long long millis_;
+};
+
+// Notes the local time of every ring and ignores the displays.
+class RingLog : public AlarmOutlets {
+public:
+    explicit RingLog(const SimulatedLocalClock& clock) : clock_(clock) {}
+    void SoundBeep() override { rings.push_back(clock_.Stamp()); }
+    void ShowClockText(const std::string&) override {}
+    void ShowAlarmText(const std::string&) override {}
+    void LaunchPlayer() override {}
+    void ShowInvalidTimeMessage() override {}
+    void ClearEntry() override {}
+    void SetAlertUpperText(const std::string&) override {}
+    void SetAlertLowerText(const std::string&) override {}
+    void ShowAlert() override {}
+
+    std::vector<std::string> rings;
+
+private:
+    const SimulatedLocalClock& clock_;
+};
+
+struct SimulatedRun {
+    const char* name;
+    int year, month, day;  // the run starts at local midnight of this day
+    int days;
+    const char* entry;  // armed with AM at the start
+    std::vector<std::string> rings;
+};
+
+void PrintTo(const SimulatedRun& run, std::ostream* os) { *os << run.name; }
+
+class DaylightSavingTest : public ::testing::TestWithParam<SimulatedRun> {
+protected:
+    void SetUp() override {
+        if (const char* tz = getenv("TZ")) savedTz_ = tz;
+        setenv("TZ", kCentralEurope, 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (savedTz_) {
+            setenv("TZ", savedTz_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> savedTz_;
+};
+
+TEST_P(DaylightSavingTest, RingsAtTheseLocalTimes) {
+    const SimulatedRun& run = GetParam();
+    tm midnight{};
+    midnight.tm_year = run.year - 1900;
+    midnight.tm_mon = run.month - 1;
+    midnight.tm_mday = run.day;
+    midnight.tm_isdst = -1;
+    SimulatedLocalClock clock(mktime(&midnight));
+    ASSERT_EQ(clock.Stamp().substr(11, 8), "00:00:00");
+
+    testing::PlainTimeFormat format;
+    const TimeServices time{clock, format};
+    AlarmState state;
+    RingLog log(clock);
+    ArmAlarm(state, log, time, run.entry, true);
+
+    for (long tick = 0; tick < 2L * 24 * 3600 * run.days; ++tick) {
+        Tick(state, log, time);
+        clock.AdvanceMillis(500);
+    }
+
+    EXPECT_EQ(log.rings, run.rings);
+}
+
+const SimulatedRun kRuns[] = {
+    {"MorningAlarmAcrossSpringForward",
+     2026,
+     3,
+     27,
+     5,
+     "6:30",
+     {"2026-03-27 06:30:01 CET", "2026-03-28 06:30:01 CET", "2026-03-29 06:30:01 CEST",
+      "2026-03-30 06:30:01 CEST", "2026-03-31 06:30:01 CEST"}},
+    {"MorningAlarmAcrossFallBack",
+     2026,
+     10,
+     23,
+     5,
+     "6:30",
+     {"2026-10-23 06:30:01 CEST", "2026-10-24 06:30:01 CEST", "2026-10-25 06:30:01 CET",
+      "2026-10-26 06:30:01 CET", "2026-10-27 06:30:01 CET"}},
+    // 02:30 never shows on the clock that day: the first tick after the jump,
+    // 03:00:00, is past the alarm and rings.
+    {"AlarmInTheSkippedHour",
+     2026,
+     3,
+     27,
+     5,
+     "2:30",
+     {"2026-03-27 02:30:01 CET", "2026-03-28 02:30:01 CET", "2026-03-29 03:00:00 CEST",
+      "2026-03-30 02:30:01 CEST", "2026-03-31 02:30:01 CEST"}},
+    // When the clock goes back from 03:00 to 02:00 the time of day drops below
+    // the alarm, which re-arms it, so 02:30 rings in both passes of the hour.
+    {"AlarmInTheRepeatedHour",
+     2026,
+     10,
+     23,
+     5,
+     "2:30",
+     {"2026-10-23 02:30:01 CEST", "2026-10-24 02:30:01 CEST", "2026-10-25 02:30:01 CEST",
+      "2026-10-25 02:30:01 CET", "2026-10-26 02:30:01 CET", "2026-10-27 02:30:01 CET"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CentralEurope, DaylightSavingTest, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace brisvane
