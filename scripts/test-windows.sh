@@ -10,7 +10,7 @@ build=${WINDOWS_BUILD_DIR:-build-win}
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISVANE_WERROR="$werror" \
+  -DCMAKE_BUILD_TYPE=Debug -DBRISVANE_WERROR="$werror" \
   -DBRISVANE_WITH_QT=OFF -DBRISVANE_BENCHMARKS=OFF \
   -DBRISVANE_GTEST_SOURCE_DIR=/usr/src/googletest
 cmake --build "$build" -j"$(nproc)"

@@ -29,7 +29,8 @@ add_test(NAME wine_session_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine_session LABELS wine)
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session LABELS wine)
 
-list(APPEND BRISVANE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session)
+# A test that hangs under wine (a dialog nobody sees) fails in a minute.
+list(APPEND BRISVANE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session TIMEOUT 60)
 # Listing a test program's tests starts it under wine, which may first have to
 # start the session.
 set(BRISVANE_TEST_DISCOVERY_TIMEOUT 60)
