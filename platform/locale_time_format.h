@@ -12,8 +12,11 @@ namespace brisvane::platform {
 class LocaleTimeFormat : public TimeFormat {
 public:
     // The locale the environment names for times (LC_ALL, LC_TIME, LANG).
+    // Windows: the user's locale and long time format.
     LocaleTimeFormat();
     // A named locale such as "en_US" or "de_DE"; "C" or "" for the C locale.
+    // Windows also takes "en-US"; "C", "" and unknown names give the
+    // invariant locale's HH:mm:ss.
     explicit LocaleTimeFormat(const std::string& localeName);
     ~LocaleTimeFormat() override;
 

@@ -1,3 +1,7 @@
 # The Debian packages each task needs; sourced by the other scripts.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool faketime x11-utils imagemagick)
+# The Windows build of the plain parts, tested under wine: the cross compiler,
+# 64-bit wine alone (the programs are 64-bit, so no i386 multiarch), and
+# GoogleTest's sources to compile with the cross compiler.
+WINDOWS_PACKAGES=(cmake make googletest g++-mingw-w64-x86-64 wine wine64)

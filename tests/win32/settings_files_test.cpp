@@ -1,0 +1,104 @@
+#include "win32/win32_test_support.h"
+
+#include "settings/settings_files.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brisvane {
+namespace {
+
+namespace fs = std::filesystem;
+using win32_test::ReadBytes;
+using win32_test::TestFolder;
+
+// Every byte of the 8-bit code page but NUL and CR, among them LF and the
+// Ctrl-Z that ends a file read in text mode.
+std::string AllBytesButCr() {
+    std::string bytes;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r') bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// The real files in c:\, inside the test prefix; removed afterwards.
+class DriveRootSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const char* name : kFiles) DeleteFileA((std::string("c:\\") + name).c_str());
+    }
+
+    static constexpr const char* kFiles[] = {kSongFile, kPlayerLocationFile, kPlayerDirFile,
+                                             kPlayerFileFile};
+};
+
+TEST_F(DriveRootSettingsTest, TheFourFilesRoundTripInCByteForByte) {
+    const SettingsStore store(DefaultSettingsFolder());
+    ASSERT_EQ(store.Folder(), fs::path("c:\\"));
+
+    const SavedSettings values{"C:\\M\xDCSIK\\\xC9T\xC9~1.MP3", AllBytesButCr(),
+                               "C:\\PROGRA~1\\PLAYER\\", "Wake Player.exe"};
+    store.WriteSetting(kSongFile, values.Song);
+    store.WriteSetting(kPlayerLocationFile, values.PlayerLocation);
+    store.WriteSetting(kPlayerDirFile, values.PlayerDir);
+    store.WriteSetting(kPlayerFileFile, values.PlayerFile);
+
+    EXPECT_EQ(ReadBytes("c:\\mp3song.txt"), values.Song + "\r\n");
+    EXPECT_EQ(ReadBytes("c:\\mp3loc.txt"), values.PlayerLocation + "\r\n");
+    EXPECT_EQ(ReadBytes("c:\\mp3dir.txt"), values.PlayerDir + "\r\n");
+    EXPECT_EQ(ReadBytes("c:\\mp3file.txt"), values.PlayerFile + "\r\n");
+
+    const SavedSettings loaded = store.LoadSettings();
+    EXPECT_EQ(loaded.Song, values.Song);
+    EXPECT_EQ(loaded.PlayerLocation, values.PlayerLocation);
+    EXPECT_EQ(loaded.PlayerDir, values.PlayerDir);
+    EXPECT_EQ(loaded.PlayerFile, values.PlayerFile);
+}
+
+TEST(SettingsFilesTest, RewritingReplacesTheWholeFileAndLeavesNothingBeside) {
+    const TestFolder folder("Brisvane Settings");
+    const SettingsStore store(folder.Path());
+
+    store.WriteSetting(kSongFile, "C:\\A\\MUCH~1\\LONGER~1.MP3");
+    store.WriteSetting(kSongFile, "C:\\B.MP3");
+
+    EXPECT_EQ(ReadBytes(folder / kSongFile), "C:\\B.MP3\r\n");
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
+}
+
+TEST(SettingsFilesTest, AFileIsReadInBinaryUpToItsFirstCr) {
+    const TestFolder folder("Brisvane Settings");
+    const SettingsStore store(folder.Path());
+
+    // Only the first CR ends the line; a bare LF and a Ctrl-Z (\032) belong to it.
+    ASSERT_TRUE(win32_test::WriteBytes(folder / kSongFile, "C:\\A\nB\032C\r\nC:\\NEXT\r\n"));
+    EXPECT_EQ(store.ReadSetting(kSongFile), "C:\\A\nB\032C");
+}
+
+TEST(SettingsFilesTest, AFolderThatCannotBeMadeGivesAnErrorNamingTheFile) {
+    const TestFolder folder("Brisvane Settings");
+    ASSERT_TRUE(win32_test::WriteBytes(folder / "not a folder", ""));
+    const SettingsStore store(folder / "not a folder\\settings");
+
+    try {
+        store.WriteSetting(kSongFile, "C:\\B.MP3");
+        FAIL() << "the write did not fail";
+    } catch (const SettingsWriteError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("not a folder\\settings\\mp3song.txt: "), std::string::npos) << what;
+        EXPECT_GT(what.size(), what.find(": ") + 2) << what;
+    }
+}
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,36 @@
+# The Windows build runs its tests under wine through cmake/wine-run.sh, the
+# toolchain's emulator. One wine session serves the whole run: a fixture
+# starts it, detached from every test's output, before the first test and
+# ends it after the last.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  return()
+endif()
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 brisvane_emulator_program)
+get_filename_component(brisvane_emulator_name ${brisvane_emulator_program} NAME)
+if(NOT brisvane_emulator_name STREQUAL "wine-run.sh")
+  return()
+endif()
+
+# Creating the prefix takes seconds, so the build does it once, beside the
+# compiling. (The test lists are read under wine when ctest starts, before any
+# fixture could run.)
+set(brisvane_wine_prefix_stamp ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix.stamp)
+add_custom_command(OUTPUT ${brisvane_wine_prefix_stamp}
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop
+  COMMAND ${CMAKE_COMMAND} -E touch ${brisvane_wine_prefix_stamp}
+  DEPENDS ${brisvane_emulator_program}
+  COMMENT "Creating the wine prefix for the Windows tests"
+  VERBATIM)
+add_custom_target(brisvane_wine_prefix ALL DEPENDS ${brisvane_wine_prefix_stamp})
+
+add_test(NAME wine_session_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
+add_test(NAME wine_session_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
+set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine_session LABELS wine)
+set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session LABELS wine)
+
+# A test that hangs under wine (a dialog nobody sees) fails in a minute.
+list(APPEND BRISVANE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session TIMEOUT 60)
+# Listing a test program's tests starts it under wine, which may first have to
+# start the session.
+set(BRISVANE_TEST_DISCOVERY_TIMEOUT 60)
