@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <ostream>
 #include <string>
@@ -69,12 +71,14 @@ TEST(ReadSetting, GivesTheEmptyTextForFilesThatCannotBeRead) {
     std::filesystem::create_directory(folder.Path() / kSongFile);
     EXPECT_EQ(store.ReadSetting(kSongFile), "");
 
+#ifndef _WIN32
     // The superuser reads the file whatever its permissions say.
     if (::geteuid() != 0) {
         WriteBytes(folder.Path() / kPlayerDirFile, "secret\r\n");
         ::chmod((folder.Path() / kPlayerDirFile).c_str(), 0);
         EXPECT_EQ(store.ReadSetting(kPlayerDirFile), "");
     }
+#endif
 }
 
 TEST(LoadSettings, ReadsEachFileIntoItsField) {

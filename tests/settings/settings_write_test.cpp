@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +71,9 @@ TEST(WriteSetting, CreatesTheFolder) {
     EXPECT_EQ(ReadBytes(settings / "mp3file.txt"), "player\r\n");
 }
 
+#ifndef _WIN32
+// These failures are made with POSIX means and carry POSIX reasons.
+
 // Lowers the limit on the size of files this process writes, as a full disk
 // would; the superuser is bound by it too.
 class FileSizeLimit {
@@ -108,6 +113,8 @@ TEST(WriteSetting, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
 }
 
+#endif  // _WIN32
+
 TEST(WriteSetting, AFailedRenameKeepsWhatStoodThereAndLeavesNoTemporaryFile) {
     ScratchFolder folder;
     const fs::path inTheWay = folder.Path() / kSongFile;
@@ -119,6 +126,7 @@ TEST(WriteSetting, AFailedRenameKeepsWhatStoodThereAndLeavesNoTemporaryFile) {
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
 }
 
+#ifndef _WIN32
 void ExpectWriteErrorNaming(const fs::path& settings, int reason) {
     try {
         SettingsStore(settings).WriteSetting(kPlayerDirFile, "dir");
@@ -145,6 +153,7 @@ TEST(WriteSetting, AFolderThatCannotBeWrittenGivesAnErrorNamingTheFileAndTheReas
         ::chmod(readOnly.c_str(), 0755);
     }
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace brisvane
