@@ -42,7 +42,7 @@ public:
         if (failed_) return;
         failed_ = true;
         messages_.Show(nullptr, report);
-        exit(1);
+        QCoreApplication::exit(1);
     }
 
 private:

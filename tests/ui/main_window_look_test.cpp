@@ -6,6 +6,7 @@
 
 #include "ui/picture_button.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QMenu>
@@ -104,8 +105,10 @@ void ExpectLooksLike(const QWidget& parent, const Control& control) {
     if (control.colours) {
         const QPalette& palette = widget->palette();
         const bool box = control.kind == Kind::TextBox;
-        EXPECT_EQ(palette.color(box ? QPalette::Text : widget->foregroundRole()),
-                  control.colours->text);
+        const QColor text = control.colours->text.isValid()
+                                ? control.colours->text
+                                : QApplication::palette().color(QPalette::Text);
+        EXPECT_EQ(palette.color(box ? QPalette::Text : widget->foregroundRole()), text);
         EXPECT_EQ(palette.color(box ? QPalette::Base : widget->backgroundRole()),
                   control.colours->background);
         if (!box) {
@@ -148,81 +151,52 @@ QStringList StackingOrder(const QWidget& parent) {
     return names;
 }
 
-// The main window's controls, top-most first.
+// The main window's controls, top-most first. An invalid text colour stands
+// for the system's window-text colour.
+constexpr Qt::Alignment kLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kCentred = Qt::AlignHCenter;
+constexpr Qt::Alignment kNone = {};
+constexpr Colours kEntry{QColor(), kWhite, true};
+constexpr Colours kClock{kBlue, kWhite, true};
+constexpr Colours kAlarm{kRed, kWhite, true};
+constexpr auto kNoColours = std::nullopt;
+constexpr auto kNoFont = std::nullopt;
+
+// clang-format off
 const Control kMainControls[] = {
-    {"Option2", Kind::Option, Twips(4080, 1920, 615, 375), "PM", kCaption, kSmall, false, {}, true},
-    {"Option1", Kind::Option, Twips(3480, 1920, 615, 375), "AM", kCaption, kSmall, false, {}, true},
-    {"Text1", Kind::TextBox, Twips(3120, 840, 1575, 360), "",
-     Colours{QColor(Qt::black), kWhite, true}, kLarge, false, Qt::AlignHCenter, true},
-    {"Frame1",
-     Kind::Frame,
-     Twips(3360, 1680, 1455, 735),
-     "AM/PM",
-     kCaption,
-     kSmall,
-     false,
-     {},
-     true},
-    {"Label4", Kind::Label, Twips(720, 1440, 1215, 255), "Alarm Set", kCaption, kSmall, false,
-     Qt::AlignLeft, true},
-    {"Label1", Kind::Label, Twips(720, 840, 1815, 375), "", Colours{kBlue, kWhite, true}, kLarge,
-     true, Qt::AlignHCenter, true},
-    {"Label8", Kind::Label, Twips(1200, 3240, 3015, 255), "", std::nullopt, std::nullopt, false,
-     Qt::AlignLeft, false},
-    {"Label7", Kind::Label, Twips(1200, 3240, 3015, 255), "", std::nullopt, std::nullopt, false,
-     Qt::AlignLeft, false},
-    {"Label6", Kind::Label, Twips(960, 3240, 3375, 495), "", std::nullopt, std::nullopt, false,
-     Qt::AlignLeft, false},
-    {"Image2",
-     Kind::Picture,
-     Twips(2880, 2640, 1830, 450),
-     "Set Alarm",
-     std::nullopt,
-     std::nullopt,
-     false,
-     {},
-     true},
-    {"Image1",
-     Kind::Picture,
-     Twips(600, 2640, 855, 420),
-     "Exit",
-     std::nullopt,
-     std::nullopt,
-     false,
-     {},
-     true},
-    {"Label2", Kind::Label, Twips(720, 1920, 1815, 375), "", Colours{kRed, kWhite, true}, kLarge,
-     true, Qt::AlignHCenter, true},
-    {"Label5", Kind::Label, Twips(3120, 360, 1815, 255), "Enter Alarm Time", kCaption, kSmall,
-     false, Qt::AlignLeft, true},
-    {"Label3", Kind::Label, Twips(720, 360, 1215, 255), "Current Time", kCaption, kSmall, false,
-     Qt::AlignLeft, true},
-    {"Label9", Kind::Label, Twips(600, 720, 2055, 615), "", kPanel, std::nullopt, true,
-     Qt::AlignLeft, true},
-    {"Label10", Kind::Label, Twips(3000, 720, 1815, 615), "", kPanel, std::nullopt, true,
-     Qt::AlignLeft, true},
-    {"Label11", Kind::Label, Twips(600, 1800, 2055, 615), "", kPanel, std::nullopt, true,
-     Qt::AlignLeft, true},
+    // name       kind           left, top, width, height         text                colours     font     border alignment visible
+    {"Option2", Kind::Option,  Twips(4080, 1920, 615, 375),   "PM",               kCaption,   kSmall,  false, kNone,    true},
+    {"Option1", Kind::Option,  Twips(3480, 1920, 615, 375),   "AM",               kCaption,   kSmall,  false, kNone,    true},
+    {"Text1",   Kind::TextBox, Twips(3120, 840, 1575, 360),   "",                 kEntry,     kLarge,  false, kCentred, true},
+    {"Frame1",  Kind::Frame,   Twips(3360, 1680, 1455, 735),  "AM/PM",            kCaption,   kSmall,  false, kNone,    true},
+    {"Label4",  Kind::Label,   Twips(720, 1440, 1215, 255),   "Alarm Set",        kCaption,   kSmall,  false, kLeft,    true},
+    {"Label1",  Kind::Label,   Twips(720, 840, 1815, 375),    "",                 kClock,     kLarge,  true,  kCentred, true},
+    {"Label8",  Kind::Label,   Twips(1200, 3240, 3015, 255),  "",                 kNoColours, kNoFont, false, kLeft,    false},
+    {"Label7",  Kind::Label,   Twips(1200, 3240, 3015, 255),  "",                 kNoColours, kNoFont, false, kLeft,    false},
+    {"Label6",  Kind::Label,   Twips(960, 3240, 3375, 495),   "",                 kNoColours, kNoFont, false, kLeft,    false},
+    {"Image2",  Kind::Picture, Twips(2880, 2640, 1830, 450),  "Set Alarm",        kNoColours, kNoFont, false, kNone,    true},
+    {"Image1",  Kind::Picture, Twips(600, 2640, 855, 420),    "Exit",             kNoColours, kNoFont, false, kNone,    true},
+    {"Label2",  Kind::Label,   Twips(720, 1920, 1815, 375),   "",                 kAlarm,     kLarge,  true,  kCentred, true},
+    {"Label5",  Kind::Label,   Twips(3120, 360, 1815, 255),   "Enter Alarm Time", kCaption,   kSmall,  false, kLeft,    true},
+    {"Label3",  Kind::Label,   Twips(720, 360, 1215, 255),    "Current Time",     kCaption,   kSmall,  false, kLeft,    true},
+    {"Label9",  Kind::Label,   Twips(600, 720, 2055, 615),    "",                 kPanel,     kNoFont, true,  kLeft,    true},
+    {"Label10", Kind::Label,   Twips(3000, 720, 1815, 615),   "",                 kPanel,     kNoFont, true,  kLeft,    true},
+    {"Label11", Kind::Label,   Twips(600, 1800, 2055, 615),   "",                 kPanel,     kNoFont, true,  kLeft,    true},
 };
 
-// The alert window's controls, top-most first.
+// The alert window's controls, top-most first; its labels are transparent.
+constexpr Colours kWakeAt{kRed, kBlack, false};
+constexpr Colours kFigures{kWhite, kBlack, false};
+constexpr FontLook kWakeAtFont{"Arial", 36, true};
+constexpr FontLook kFiguresFont{"Arial", 68.25, true};
+
 const Control kAlertControls[] = {
-    {"Image1",
-     Kind::Picture,
-     Twips(5400, 7320, 1080, 435),
-     "Back",
-     std::nullopt,
-     std::nullopt,
-     false,
-     {},
-     true},
-    {"Label2", Kind::Label, Twips(2880, 4200, 6135, 855), "Wake At:", Colours{kRed, kBlack, false},
-     FontLook{"Arial", 36, true}, false, Qt::AlignHCenter, true},
-    {"Label1(1)", Kind::Label, Twips(1440, 5280, 8775, 2415), "", Colours{kWhite, kBlack, false},
-     FontLook{"Arial", 68.25, true}, false, Qt::AlignHCenter, true},
-    {"Label1(0)", Kind::Label, Twips(1440, 1320, 8775, 2415), "", Colours{kWhite, kBlack, false},
-     FontLook{"Arial", 68.25, true}, false, Qt::AlignHCenter, true},
+    {"Image1",    Kind::Picture, Twips(5400, 7320, 1080, 435), "Back",     kNoColours, kNoFont,      false, kNone,    true},
+    {"Label2",    Kind::Label,   Twips(2880, 4200, 6135, 855), "Wake At:", kWakeAt,    kWakeAtFont,  false, kCentred, true},
+    {"Label1(1)", Kind::Label,   Twips(1440, 5280, 8775, 2415), "",        kFigures,   kFiguresFont, false, kCentred, true},
+    {"Label1(0)", Kind::Label,   Twips(1440, 1320, 8775, 2415), "",        kFigures,   kFiguresFont, false, kCentred, true},
 };
+// clang-format on
 
 template <std::size_t N>
 QStringList NamesOf(const Control (&controls)[N]) {
