@@ -4,7 +4,8 @@
 # after "Set Alarm", and the alert window ringing.
 #   bash scripts/screenshots.sh [folder]      (default: build/screenshots)
 # Build first (bash scripts/run.sh or bash scripts/test.sh); BRISVANE_PROGRAM
-# names another binary.
+# names another binary. There is no window manager on the virtual screen, so
+# windows have no frames and the alert shows at its design size, not maximized.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
