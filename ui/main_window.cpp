@@ -124,7 +124,14 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     Timer1->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The other windows hold references to this one's state and services, so
+    // they go while those still exist, not later with the base class.
+    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow()) delete child;
+    }
+}
 
 void MainWindow::BuildControls(QWidget* client) {
     auto* option2 = AddOption(client, QStringLiteral("Option2"), TwipsRect(4080, 1920, 615, 375),
