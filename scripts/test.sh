@@ -8,7 +8,9 @@ bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WIN
 build=${BUILD_DIR:-build}
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISVANE_WERROR="$werror"
+# Tests and benchmarks on, whatever scripts/run.sh left in the cache.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISVANE_WERROR="$werror" \
+  -DBUILD_TESTING=ON -DBRISVANE_BENCHMARKS=ON
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
 

@@ -1,0 +1,90 @@
+// The program's entry: wires the real platform services into the main
+// window and runs the event loop until "Exit" or the main window's close box.
+
+#include "platform/beep.h"
+#include "platform/desktop_launcher.h"
+#include "platform/drives.h"
+#include "platform/local_clock.h"
+#include "platform/locale_time_format.h"
+#include "platform/message_box.h"
+#include "platform/short_path.h"
+#include "platform/web_browser.h"
+#include "settings/settings_files.h"
+#include "ui/main_window.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <exception>
+
+namespace {
+
+// A failure that escapes every handler leaves the program unable to go on:
+// it is reported like any other, then the program ends.
+class ReportingApplication : public QApplication {
+public:
+    ReportingApplication(int& argc, char** argv, const brisvane::platform::MessageBox& messages)
+        : QApplication(argc, argv), messages_(messages) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& failure) {
+            Fail(QString::fromLocal8Bit(failure.what()));
+        } catch (...) {
+            Fail(QStringLiteral("An unexpected failure occurred."));
+        }
+        return false;
+    }
+
+    void Fail(const QString& report) {
+        if (failed_) return;
+        failed_ = true;
+        messages_.Show(nullptr, report);
+        QCoreApplication::exit(1);
+    }
+
+private:
+    const brisvane::platform::MessageBox& messages_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const brisvane::platform::ModalMessageBox messages;
+    ReportingApplication app(argc, argv, messages);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brisvane"));
+    QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
+
+    try {
+        const brisvane::platform::LocalClock clock;
+        const brisvane::platform::LocaleTimeFormat format;
+        const brisvane::platform::DesktopLauncher launcher;
+        const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder());
+
+        brisvane::ui::WindowServices services;
+        services.clock = &clock;
+        services.format = &format;
+        services.launcher = &launcher;
+        services.settings = &settings;
+        services.messages = &messages;
+        services.beep = &brisvane::platform::DefaultBeep;
+        services.shortPath = &brisvane::platform::ShortPathOf;
+        services.openUrl = &brisvane::platform::OpenInBrowser;
+        services.drives = &brisvane::platform::BrowsableDrives;
+        services.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
+
+        brisvane::ui::MainWindow window(services);
+        QObject::connect(&window, &brisvane::ui::MainWindow::programEnded, &app,
+                         [] { QCoreApplication::exit(0); });
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception& failure) {
+        app.Fail(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        app.Fail(QStringLiteral("An unexpected failure occurred."));
+    }
+    return 1;
+}

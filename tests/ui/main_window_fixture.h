@@ -1,0 +1,112 @@
+#pragma once
+
+// A main window wired to fakes: a clock moved by hand, a plain time format,
+// a recording launcher, a scripted message box and a scratch settings folder.
+// The real timer is stopped; tests fire its timeout themselves.
+
+#include "settings/settings_files.h"
+#include "support/test_fakes.h"
+#include "ui/alert_window.h"
+#include "ui/main_window.h"
+#include "ui/scripted_message_box.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brisvane::testing {
+
+constexpr TimeOfDay At(int hours, int minutes, int seconds = 0) {
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : store(settingsFolder.path().toStdString()) {
+        services.clock = &clock;
+        services.format = &format;
+        services.launcher = &launcher;
+        services.settings = &store;
+        services.messages = &messages;
+        services.beep = [this] { ++beeps; };
+        services.shortPath = [](const std::string& path) { return path; };
+        services.openUrl = [](const QString&) { return true; };
+        services.drives = [] { return QStringList{QStringLiteral("/")}; };
+        services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
+    }
+
+    ~MainWindowTest() override {
+        window.reset();
+        FlushDeletes();
+    }
+
+    // Creates the window as the program does; Form_Load runs here.
+    ui::MainWindow& Start() {
+        window = std::make_unique<ui::MainWindow>(services);
+        timerRanFromLoad = Timer()->isActive();
+        Timer()->stop();
+        return *window;
+    }
+
+    template <typename Widget>
+    Widget* Find(const char* name) const {
+        return window->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    QTimer* Timer() const { return Find<QTimer>("Timer1"); }
+    QString Text(const char* label) const { return Find<QLabel>(label)->text(); }
+
+    // One timeout of Timer1, as the event loop would deliver it.
+    void FireTimer() const { ASSERT_TRUE(QMetaObject::invokeMethod(Timer(), "timeout")); }
+
+    // The alert window if it exists; a closed one is deleted first.
+    ui::AlertWindow* Alert() const {
+        FlushDeletes();
+        return window->findChild<ui::AlertWindow*>(QStringLiteral("Form2"));
+    }
+    QString AlertText(const char* label) const {
+        return Alert()->findChild<QLabel*>(QString::fromLatin1(label))->text();
+    }
+
+    // Types into the entry box, picks AM or PM and clicks "Set Alarm".
+    void SetAlarm(const QString& entry, bool pm = false) const {
+        QLineEdit* text1 = Find<QLineEdit>("Text1");
+        text1->clear();
+        QTest::keyClicks(text1, entry);
+        QTest::mouseClick(Find<QRadioButton>(pm ? "Option2" : "Option1"), Qt::LeftButton);
+        Click(Find<QWidget>("Image2"));
+    }
+
+    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    static void FlushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void WriteSettings(const SavedSettings& saved) const {
+        store.WriteSetting(kSongFile, saved.Song);
+        store.WriteSetting(kPlayerLocationFile, saved.PlayerLocation);
+        store.WriteSetting(kPlayerDirFile, saved.PlayerDir);
+        store.WriteSetting(kPlayerFileFile, saved.PlayerFile);
+    }
+
+    QTemporaryDir settingsFolder;
+    SettingsStore store;
+    FakeClock clock{At(6, 0)};
+    PlainTimeFormat format;
+    RecordingLauncher launcher;
+    ScriptedMessageBox messages;
+    int beeps = 0;
+    ui::WindowServices services;
+    std::unique_ptr<ui::MainWindow> window;
+    bool timerRanFromLoad = false;
+};
+
+}  // namespace brisvane::testing

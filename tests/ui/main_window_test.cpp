@@ -1,0 +1,308 @@
+// The main window's behaviour: start-up, the alarm entry, the timer and the
+// ring, the menus, the end of the program and failures.
+
+#include "main_window_fixture.h"
+
+#include "engine/alarm_tick.h"
+#include "ui/credits_window.h"
+#include "ui/locator_window.h"
+
+#include <QSignalSpy>
+
+#include <stdexcept>
+
+namespace brisvane::testing {
+namespace {
+
+using ui::LocatorWindow;
+
+LocatorWindow* LocatorNamed(const ui::MainWindow& window, const char* name) {
+    return window.findChild<LocatorWindow*>(QString::fromLatin1(name));
+}
+
+TEST_F(MainWindowTest, LoadHandsTheSavedSettingsToTheStateAndTheHiddenLocators) {
+    WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
+    Start();
+
+    const AlarmState& state = window->State();
+    EXPECT_FALSE(state.AlarmTime);
+    EXPECT_EQ(state.SongPath, "/music/wake.mp3");
+    EXPECT_EQ(state.PlayerDir, "/opt/player/");
+    EXPECT_EQ(state.PlayerFile, "play");
+    EXPECT_EQ(Text("Label6"), QStringLiteral("/music/wake.mp3"));
+    EXPECT_EQ(Text("Label7"), QStringLiteral("play"));
+    EXPECT_EQ(Text("Label8"), QStringLiteral("/opt/player/"));
+
+    LocatorWindow* song = LocatorNamed(*window, "Form4");
+    LocatorWindow* player = LocatorNamed(*window, "Form3");
+    ASSERT_NE(song, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(song->Location(), QStringLiteral("/music/wake.mp3"));
+    EXPECT_EQ(player->Location(), QStringLiteral("/opt/player/play"));
+    EXPECT_FALSE(song->isVisible());
+    EXPECT_FALSE(player->isVisible());
+
+    // The alert window waits for the first tick; the entry box has the focus.
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_EQ(window->focusWidget(), Find<QWidget>("Text1"));
+    EXPECT_TRUE(Find<QRadioButton>("Option1")->isChecked());
+    EXPECT_TRUE(timerRanFromLoad);
+    EXPECT_EQ(Timer()->interval(), 500);
+}
+
+TEST_F(MainWindowTest, TheTimerRunsTheTick) {
+    Start();
+    clock.Set(At(7, 15, 30));
+    FireTimer();
+
+    EXPECT_EQ(Text("Label1"), QStringLiteral("07:15:30"));
+    EXPECT_EQ(window->State().ClockText, "07:15:30");
+    // The first tick brings the alert window into being, hidden.
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_FALSE(Alert()->isVisible());
+    EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("07:15:30"));
+    EXPECT_EQ(AlertText("Label1(1)"), QString());
+}
+
+struct EntryCase {
+    const char* name;
+    const char* entry;
+    bool pm;
+    TimeOfDay armed;
+    const char* shown;
+};
+
+class SetAlarmTest : public MainWindowTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(SetAlarmTest, ArmsTheTypedTimeAndShowsTheAlert) {
+    const EntryCase& entry = GetParam();
+    Start();
+    clock.Set(At(5, 0));
+    FireTimer();
+    clock.Set(At(5, 0, 7));  // the alert shows the clock as the last tick left it
+
+    SetAlarm(QString::fromLatin1(entry.entry), entry.pm);
+
+    EXPECT_EQ(window->State().AlarmTime, entry.armed);
+    EXPECT_EQ(Text("Label2"), QString::fromLatin1(entry.shown));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_TRUE(Alert()->isVisible());
+    EXPECT_TRUE(Alert()->isMaximized());
+    EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("05:00:00"));
+    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(entry.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SetAlarmTest,
+    ::testing::Values(EntryCase{"Morning", "6:30", false, At(6, 30), "06:30:00"},
+                      EntryCase{"Evening", "6:30", true, At(18, 30), "18:30:00"},
+                      EntryCase{"TwentyFourHourHourWinsOverAm", "18:30", false, At(18, 30),
+                                "18:30:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, AnInvalidEntryDisarmsAfterTheMessageAndStillShowsTheAlert) {
+    Start();
+    clock.Set(At(9, 0));
+    SetAlarm(QStringLiteral("6:30"));
+    ASSERT_TRUE(window->State().AlarmTime);
+
+    // The timer keeps ticking while the message is open; those ticks find
+    // no alarm armed, so the past 6:30 does not ring.
+    messages.whileOpen = [this] { FireTimer(); };
+    SetAlarm(QStringLiteral("half past six"));
+
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("The time you entered was not valid.")});
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_FALSE(window->State().AlarmTime);
+    EXPECT_EQ(Find<QLineEdit>("Text1")->text(), QString());
+    EXPECT_EQ(Text("Label2"), QString());
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_TRUE(Alert()->isVisible());
+    EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("09:00:00"));
+    EXPECT_EQ(AlertText("Label1(1)"), QString());
+}
+
+TEST_F(MainWindowTest, EnterInTheEntryBoxArmsNothing) {
+    Start();
+    QLineEdit* text1 = Find<QLineEdit>("Text1");
+    QTest::keyClicks(text1, QStringLiteral("6:30"));
+    QTest::keyClick(text1, Qt::Key_Return);
+    QTest::keyClick(text1, Qt::Key_Enter);
+
+    EXPECT_FALSE(window->State().AlarmTime);
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheRingBeepsWritesWakeUpAndStartsThePlayer) {
+    WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
+    Start();
+    clock.Set(At(6, 29, 59));
+    SetAlarm(QStringLiteral("6:30"));
+
+    // During the alarm's own second every tick is skipped.
+    clock.Set(At(6, 30));
+    FireTimer();
+    EXPECT_EQ(beeps, 0);
+
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(kWakeUpText));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].file, "play");
+    EXPECT_EQ(launcher.launches[0].parameters, "/music/wake.mp3");
+    EXPECT_EQ(launcher.launches[0].directory, "/opt/player/");
+
+    // Once a day: the next ticks ring no more.
+    clock.Set(At(6, 30, 2));
+    FireTimer();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(launcher.launches.size(), 1u);
+}
+
+TEST_F(MainWindowTest, TheAlertWindowLivesFromTickToBackOrCloseBox) {
+    Start();
+    window->show();
+    clock.Set(At(8, 0));
+    FireTimer();
+    ui::AlertWindow* first = Alert();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isVisible());
+
+    // "Back" destroys it and shows the main window.
+    SetAlarm(QStringLiteral("9:00"));
+    ASSERT_TRUE(Alert()->isVisible());
+    window->hide();
+    Click(Alert()->findChild<QWidget*>(QStringLiteral("Image1")));
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+
+    // The next tick makes it afresh, hidden, its old texts gone.
+    clock.Set(At(8, 0, 1));
+    FireTimer();
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_FALSE(Alert()->isVisible());
+    EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("08:00:01"));
+    EXPECT_EQ(AlertText("Label1(1)"), QString());
+
+    // The close box destroys it too, but shows nothing.
+    SetAlarm(QStringLiteral("9:00"));
+    window->hide();
+    EXPECT_TRUE(Alert()->close());
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheMenusShowOneCopyOfEachWindow) {
+    Start();
+    window->show();
+    struct Item {
+        const char* action;
+        const char* window;
+    };
+    for (const Item& item :
+         {Item{"mnump3", "Form3"}, Item{"mnusong", "Form4"}, Item{"mnucredits", "Form5"}}) {
+        SCOPED_TRACE(item.action);
+        QAction* action = Find<QAction>(item.action);
+        action->trigger();
+        const QList<QWidget*> shown =
+            window->findChildren<QWidget*>(QString::fromLatin1(item.window));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0]->isVisible());
+        EXPECT_TRUE(shown[0]->isWindow());
+        action->trigger();
+        EXPECT_EQ(window->findChildren<QWidget*>(QString::fromLatin1(item.window)), shown);
+    }
+}
+
+TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramWhateverIsOpen) {
+    for (const bool exitPicture : {true, false}) {
+        SCOPED_TRACE(exitPicture ? "Exit" : "close box");
+        Start();
+        window->show();
+        Timer()->start();
+        Find<QAction>("mnump3")->trigger();
+        SetAlarm(QStringLiteral("6:30"));
+        const QList<QWidget*> open = {Alert(), LocatorNamed(*window, "Form3")};
+        QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+
+        if (exitPicture) {
+            Click(Find<QWidget>("Image1"));
+        } else {
+            EXPECT_TRUE(window->close());
+        }
+
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(Timer()->isActive());
+        for (const QWidget* other : open) {
+            EXPECT_FALSE(other->isVisible()) << other->objectName().toStdString();
+        }
+        // No further handler runs.
+        const int beepsBefore = beeps;
+        clock.Set(At(7, 0));
+        FireTimer();
+        EXPECT_EQ(beeps, beepsBefore);
+    }
+}
+
+TEST_F(MainWindowTest, ABeepThatFailsIsReportedAndTheRingGoesOn) {
+    services.beep = [] { throw std::runtime_error("The beep failed: Device or resource busy"); };
+    Start();
+    clock.Set(At(7, 0));
+    SetAlarm(QStringLiteral("6:30"));
+
+    clock.Set(At(7, 0, 1));
+    FireTimer();
+
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("The beep failed: Device or resource busy")});
+    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(kWakeUpText));
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:01"));
+}
+
+// A clock that fails while `failing` is set.
+class FailingClock : public Clock {
+public:
+    TimeOfDay CurrentTimeOfDay() const override {
+        if (failing) throw std::runtime_error("The clock could not be read");
+        return At(7, 0, 5);
+    }
+    bool failing = true;
+};
+
+TEST_F(MainWindowTest, AFailingTickIsReportedOnceAndTheProgramGoesOnArmed) {
+    FailingClock failingClock;
+    failingClock.failing = false;
+    services.clock = &failingClock;
+    Start();
+    window->show();
+    SetAlarm(QStringLiteral("8:00"));
+    QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+
+    // The timer keeps ticking while the report is open and every tick fails
+    // again; those failures must not stack further reports.
+    failingClock.failing = true;
+    int reportsOpened = 0;
+    messages.whileOpen = [&] {
+        if (reportsOpened++ > 0) return;
+        FireTimer();
+        FireTimer();
+    };
+    FireTimer();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("The clock could not be read")});
+
+    failingClock.failing = false;
+    FireTimer();
+    EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:05"));
+    EXPECT_EQ(window->State().AlarmTime, At(8, 0));
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace brisvane::testing

@@ -1,0 +1,7 @@
+# The main window and the alert window, driven through their controls.
+brisvane_add_test(main_window_tests
+  SOURCES
+    main_window_test.cpp
+    main_window_look_test.cpp
+  LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
+  LABELS gui)

@@ -1,0 +1,69 @@
+#include "ui/alert_window.h"
+
+#include "ui/picture_button.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QLabel>
+
+namespace brisvane::ui {
+namespace {
+
+QLabel* AddTransparentLabel(QWidget* window, const QString& name, const QRect& geometry,
+                            const QString& text, const QColor& colour, const QFont& font) {
+    auto* label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetColours(*label, colour, kBlack, false);
+    return label;
+}
+
+}  // namespace
+
+AlertWindow::AlertWindow(std::function<void()> showMain, QWidget* parent)
+    : QWidget(parent, Qt::Window), showMain_(std::move(showMain)) {
+    setObjectName(QStringLiteral("Form2"));
+    SetUpWindow(*this, QStringLiteral("Full Screen Alert "));
+    resize(TwipsSize(11715, 8595));
+    CentreOnScreen(*this);
+
+    auto* back = new PictureButton(QStringLiteral("Image1"), QStringLiteral(":/pictures/back.png"),
+                                   QStringLiteral("Back"), this);
+    back->move(TwipsRect(5400, 7320, 1080, 435).topLeft());
+    auto* wakeAt =
+        AddTransparentLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 4200, 6135, 855),
+                            QStringLiteral("Wake At:"), kRed, ArialFont(36, true));
+    const QFont figures = ArialFont(68.25, true);
+    lower_ = AddTransparentLabel(this, QStringLiteral("Label1(1)"),
+                                 TwipsRect(1440, 5280, 8775, 2415), QString(), kWhite, figures);
+    upper_ = AddTransparentLabel(this, QStringLiteral("Label1(0)"),
+                                 TwipsRect(1440, 1320, 8775, 2415), QString(), kWhite, figures);
+    // "Back" lies over the bottom edge of the lower text and takes the clicks there.
+    StackTopMostFirst({back, wakeAt, lower_, upper_});
+
+    connect(back, &PictureButton::clicked, this, &AlertWindow::Image1_Click);
+}
+
+AlertWindow::~AlertWindow() = default;
+
+void AlertWindow::SetUpperText(const QString& text) { upper_->setText(text); }
+
+void AlertWindow::SetLowerText(const QString& text) { lower_->setText(text); }
+
+void AlertWindow::ShowMaximizedInFront() {
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void AlertWindow::Image1_Click() {
+    // Closing deletes the window with its texts; the member is still ours
+    // until control returns to the event loop.
+    const std::function<void()> showMain = showMain_;
+    close();
+    showMain();
+}
+
+}  // namespace brisvane::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QCloseEvent;
+
+namespace brisvane::ui {
+
+class PictureButton;
+
+// The full-screen alert (Form2): the current time above, "Wake At:" and the
+// armed alarm below, "Back" to return to the main window.
+class AlertWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `showMain` makes sure the main window exists and shows it ("Back").
+    AlertWindow(std::function<void()> showMain, QWidget* parent);
+    ~AlertWindow() override;
+
+    void SetUpperText(const QString& text);
+    void SetLowerText(const QString& text);
+
+    // Maximized, in front, modeless.
+    void ShowMaximizedInFront();
+
+private:
+    void Image1_Click();
+
+    std::function<void()> showMain_;
+    QLabel* upper_ = nullptr;  // Label1(0)
+    QLabel* lower_ = nullptr;  // Label1(1)
+};
+
+}  // namespace brisvane::ui

@@ -1,0 +1,356 @@
+#include "ui/main_window.h"
+
+#include "engine/alarm_entry.h"
+#include "engine/alarm_tick.h"
+#include "engine/player_launch.h"
+#include "engine/time_of_day.h"
+#include "platform/system_text.h"
+#include "settings/settings_files.h"
+#include "ui/captioned_frame.h"
+#include "ui/failure_report.h"
+#include "ui/homepage.h"
+#include "ui/picture_button.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace brisvane::ui {
+namespace {
+
+using platform::FromSystemText;
+
+constexpr int kTickMilliseconds = 500;
+constexpr QSize kClientSize = TwipsSize(5490, 3375);
+
+// White "MS Sans Serif" 8.25 point bold on black.
+QFont SmallFont() { return SansSerifFont(8.25, true); }
+// The displays and the entry box.
+QFont LargeFont() { return ArialFont(14.25, true); }
+
+QLabel* AddLabel(QWidget* client, const QString& name, const QRect& geometry, const QString& text,
+                 const QFont& font, const QColor& textColour, const QColor& background, bool border,
+                 Qt::Alignment alignment) {
+    auto* label = new QLabel(text, client);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignTop);
+    SetColours(*label, textColour, background, true);
+    if (border) SetSingleBorder(*label);
+    return label;
+}
+
+QLabel* AddCaption(QWidget* client, const QString& name, const QRect& geometry,
+                   const QString& text) {
+    return AddLabel(client, name, geometry, text, SmallFont(), kWhite, kBlack, false,
+                    Qt::AlignLeft);
+}
+
+QLabel* AddDisplay(QWidget* client, const QString& name, const QRect& geometry,
+                   const QColor& textColour) {
+    return AddLabel(client, name, geometry, QString(), LargeFont(), textColour, kWhite, true,
+                    Qt::AlignHCenter);
+}
+
+QLabel* AddPanel(QWidget* client, const QString& name, const QRect& geometry) {
+    return AddLabel(client, name, geometry, QString(), SmallFont(), kWhite, kBlack, true,
+                    Qt::AlignLeft);
+}
+
+QLabel* AddHiddenLabel(QWidget* client, const QString& name, const QRect& geometry) {
+    QLabel* label = AddCaption(client, name, geometry, QString());
+    label->hide();
+    return label;
+}
+
+QRadioButton* AddOption(QWidget* client, const QString& name, const QRect& geometry,
+                        const QString& text) {
+    auto* option = new QRadioButton(text, client);
+    option->setObjectName(name);
+    option->setGeometry(geometry);
+    option->setFont(SmallFont());
+    SetColours(*option, kWhite, kBlack, true);
+    return option;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      reports_(*services.messages),
+      alert_([this] { return new AlertWindow([this] { ShowMainWindow(); }, this); }),
+      playerLocator_([this] {
+          return new LocatorWindow(
+              LocatorKind::Player, state_, services_, [this] { ShowMainWindow(); }, this);
+      }),
+      songLocator_([this] {
+          return new LocatorWindow(
+              LocatorKind::Song, state_, services_, [this] { ShowMainWindow(); }, this);
+      }),
+      credits_([this] {
+          return new CreditsWindow(
+              services_, [this] { ShowMainWindow(); }, this);
+      }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Brisvane "));
+    setWindowIcon(QIcon(QString::fromUtf16(kIconPath)));
+
+    // The client area below the menu bar. Its controls sit at fixed places,
+    // so resizing the window moves none of them.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    SetColours(*client, kWhite, kBlack, true);
+    setCentralWidget(client);
+    BuildControls(client);
+    BuildMenus();
+    resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    CentreOnScreen(*this);
+
+    RunHandler([this] { Form_Load(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTickMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    Timer1->start();
+}
+
+MainWindow::~MainWindow() {
+    // The other windows hold references to this one's state and services, so
+    // they go while those still exist, not later with the base class.
+    const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow()) delete child;
+    }
+}
+
+void MainWindow::BuildControls(QWidget* client) {
+    auto* option2 = AddOption(client, QStringLiteral("Option2"), TwipsRect(4080, 1920, 615, 375),
+                              QStringLiteral("PM"));
+    Option1 = AddOption(client, QStringLiteral("Option1"), TwipsRect(3480, 1920, 615, 375),
+                        QStringLiteral("AM"));
+    Option1->setChecked(true);
+
+    Text1 = new QLineEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(TwipsRect(3120, 840, 1575, 360));
+    Text1->setFont(LargeFont());
+    Text1->setAlignment(Qt::AlignCenter);
+    {
+        // The system's text colour on white, with the system's own frame.
+        const QPalette system = QApplication::palette();
+        QPalette palette = Text1->palette();
+        palette.setColor(QPalette::Window, system.color(QPalette::Window));
+        palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
+        palette.setColor(QPalette::Text, system.color(QPalette::Text));
+        palette.setColor(QPalette::Base, kWhite);
+        Text1->setPalette(palette);
+    }
+
+    // Frame1 only draws the captioned border: the option buttons are the
+    // window's own children and lie on top of it.
+    auto* frame1 = new CaptionedFrame(QStringLiteral("Frame1"), QStringLiteral("AM/PM"), client);
+    frame1->setGeometry(TwipsRect(3360, 1680, 1455, 735));
+    frame1->setFont(SmallFont());
+    SetColours(*frame1, kWhite, kBlack, true);
+
+    QLabel* label4 = AddCaption(client, QStringLiteral("Label4"), TwipsRect(720, 1440, 1215, 255),
+                                QStringLiteral("Alarm Set"));
+    Label1 = AddDisplay(client, QStringLiteral("Label1"), TwipsRect(720, 840, 1815, 375), kBlue);
+    Label8 = AddHiddenLabel(client, QStringLiteral("Label8"), TwipsRect(1200, 3240, 3015, 255));
+    Label7 = AddHiddenLabel(client, QStringLiteral("Label7"), TwipsRect(1200, 3240, 3015, 255));
+    Label6 = AddHiddenLabel(client, QStringLiteral("Label6"), TwipsRect(960, 3240, 3375, 495));
+
+    auto* image2 =
+        new PictureButton(QStringLiteral("Image2"), QStringLiteral(":/pictures/set_alarm.png"),
+                          QStringLiteral("Set Alarm"), client);
+    image2->move(TwipsRect(2880, 2640, 1830, 450).topLeft());
+    auto* image1 =
+        new PictureButton(QStringLiteral("Image1"), QStringLiteral(":/pictures/exit.png"),
+                          QStringLiteral("Exit"), client);
+    image1->move(TwipsRect(600, 2640, 855, 420).topLeft());
+
+    Label2 = AddDisplay(client, QStringLiteral("Label2"), TwipsRect(720, 1920, 1815, 375), kRed);
+    QLabel* label5 = AddCaption(client, QStringLiteral("Label5"), TwipsRect(3120, 360, 1815, 255),
+                                QStringLiteral("Enter Alarm Time"));
+    QLabel* label3 = AddCaption(client, QStringLiteral("Label3"), TwipsRect(720, 360, 1215, 255),
+                                QStringLiteral("Current Time"));
+    QLabel* label9 = AddPanel(client, QStringLiteral("Label9"), TwipsRect(600, 720, 2055, 615));
+    QLabel* label10 = AddPanel(client, QStringLiteral("Label10"), TwipsRect(3000, 720, 1815, 615));
+    QLabel* label11 = AddPanel(client, QStringLiteral("Label11"), TwipsRect(600, 1800, 2055, 615));
+
+    StackTopMostFirst({option2, Option1, Text1, frame1, label4, Label1, Label8, Label7, Label6,
+                       image2, image1, Label2, label5, label3, label9, label10, label11});
+
+    // Tab runs from the entry box to the AM/PM group; the entry box starts
+    // with the focus. Enter in it does nothing: only "Set Alarm" arms.
+    setTabOrder(Text1, Option1);
+    setTabOrder(Option1, option2);
+    Text1->setFocus();
+
+    connect(image2, &PictureButton::clicked, this, &MainWindow::Image2_Click);
+    connect(image1, &PictureButton::clicked, this, &MainWindow::Image1_Click);
+}
+
+void MainWindow::BuildMenus() {
+    const auto addMenu = [this](const QString& name, const QString& title) {
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->setObjectName(name);
+        return menu;
+    };
+    const auto addItem = [this](QMenu* menu, const QString& name, const QString& text,
+                                void (MainWindow::*handler)()) {
+        QAction* item = menu->addAction(text);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, handler);
+    };
+    const auto addSeparator = [](QMenu* menu, const QString& name) {
+        menu->addSeparator()->setObjectName(name);
+    };
+
+    QMenu* preferences = addMenu(QStringLiteral("mnupref"), QStringLiteral("&Preferences"));
+    addItem(preferences, QStringLiteral("mnump3"), QStringLiteral("Set MP3 Player..."),
+            &MainWindow::mnump3_Click);
+    addSeparator(preferences, QStringLiteral("space1"));
+    addItem(preferences, QStringLiteral("mnusong"), QStringLiteral("Set Wake-up Song..."),
+            &MainWindow::mnusong_Click);
+
+    QMenu* credits = addMenu(QStringLiteral("mnucred"), QStringLiteral("&Credits"));
+    addItem(credits, QStringLiteral("mnucredits"), QStringLiteral("Credtis..."),
+            &MainWindow::mnucredits_Click);
+
+    QMenu* help = addMenu(QStringLiteral("mnuhlep"), QStringLiteral("&Help"));
+    addItem(help, QStringLiteral("mnuonline"), QStringLiteral("Online Help..."),
+            &MainWindow::mnuonline_Click);
+    addSeparator(help, QStringLiteral("sub2"));
+    addItem(help, QStringLiteral("mnuquillon"), QStringLiteral("Quillon Inc. Homepage..."),
+            &MainWindow::mnuquillon_Click);
+}
+
+void MainWindow::Form_Load() {
+    state_.AlarmTime.reset();
+    const SavedSettings saved = services_.settings->LoadSettings();
+    state_.SongPath = saved.Song;
+    // Both locators come into being hidden, holding the saved values.
+    songLocator_.Get().SetLocation(FromSystemText(saved.Song));
+    playerLocator_.Get().SetLocation(FromSystemText(saved.PlayerLocation));
+    state_.PlayerDir = saved.PlayerDir;
+    state_.PlayerFile = saved.PlayerFile;
+    ShowPlayerSettings();
+}
+
+void MainWindow::Timer1_Timer() {
+    RunHandler([this] { Tick(state_, *this, Time()); });
+}
+
+void MainWindow::Image1_Click() { EndProgram(); }
+
+void MainWindow::Image2_Click() {
+    RunHandler([this] {
+        ArmAlarm(state_, *this, Time(), platform::ToSystemText(Text1->text()),
+                 Option1->isChecked());
+    });
+}
+
+void MainWindow::mnump3_Click() {
+    RunHandler([this] { playerLocator_.Show(); });
+}
+
+void MainWindow::mnusong_Click() {
+    RunHandler([this] { songLocator_.Show(); });
+}
+
+void MainWindow::mnucredits_Click() {
+    RunHandler([this] { credits_.Show(); });
+}
+
+void MainWindow::mnuonline_Click() {
+    RunHandler([this] { RunHomepageCommand(this, services_); });
+}
+
+void MainWindow::mnuquillon_Click() {
+    RunHandler([this] { RunHomepageCommand(this, services_); });
+}
+
+void MainWindow::ShowClockText(const std::string& text) { Label1->setText(FromSystemText(text)); }
+
+void MainWindow::ShowAlarmText(const std::string& text) { Label2->setText(FromSystemText(text)); }
+
+void MainWindow::SoundBeep() {
+    // A beep that fails is reported, and the ring goes on to write its text
+    // and start the player.
+    RunReportingFailures(this, reports_, services_.beep);
+}
+
+void MainWindow::LaunchPlayer() { StartDoc(state_, *services_.launcher, std::string()); }
+
+void MainWindow::ShowInvalidTimeMessage() {
+    services_.messages->Show(this, QStringLiteral("The time you entered was not valid."));
+}
+
+void MainWindow::ClearEntry() { Text1->clear(); }
+
+void MainWindow::SetAlertUpperText(const std::string& text) {
+    alert_.Get().SetUpperText(FromSystemText(text));
+}
+
+void MainWindow::SetAlertLowerText(const std::string& text) {
+    alert_.Get().SetLowerText(FromSystemText(text));
+}
+
+void MainWindow::ShowAlert() {
+    // An alarm entry whose message was open when the program ended stops here.
+    if (ended_) return;
+    alert_.Get().ShowMaximizedInFront();
+}
+
+void MainWindow::ShowMainWindow() {
+    if (ended_) return;
+    ShowPlayerSettings();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    EndProgram();
+}
+
+void MainWindow::RunHandler(const std::function<void()>& handler) {
+    if (ended_) return;
+    RunReportingFailures(this, reports_, handler);
+}
+
+void MainWindow::EndProgram() {
+    if (ended_) return;
+    ended_ = true;
+    Timer1->stop();
+    // The other windows are this one's children and are destroyed with it;
+    // they leave the screen now, whatever they were showing. Nothing is saved.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) child->hide();
+    }
+    hide();
+    emit programEnded();
+}
+
+void MainWindow::ShowPlayerSettings() {
+    Label6->setText(FromSystemText(state_.SongPath));
+    Label7->setText(FromSystemText(state_.PlayerFile));
+    Label8->setText(FromSystemText(state_.PlayerDir));
+}
+
+TimeServices MainWindow::Time() const { return TimeServices{*services_.clock, *services_.format}; }
+
+}  // namespace brisvane::ui

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/alarm_state.h"
+#include "ui/alert_window.h"
+#include "ui/credits_window.h"
+#include "ui/locator_window.h"
+#include "ui/one_report_at_a_time.h"
+#include "ui/single_window.h"
+#include "ui/window_services.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+
+namespace brisvane {
+struct TimeServices;
+}
+
+namespace brisvane::ui {
+
+// The main window (Form1): the clock, the alarm entry and the menus. It owns
+// the one AlarmState and the timer that drives the tick, and answers the
+// engine's outlets, passing the alert's three on to the alert window.
+class MainWindow : public QMainWindow, public AlarmOutlets {
+    Q_OBJECT
+
+public:
+    // Loads the saved settings and starts the timer; the caller shows it.
+    explicit MainWindow(const WindowServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const AlarmState& State() const { return state_; }
+
+    // Shows the main window in front, restoring it when minimized. The other
+    // windows call this after "Back" and "Ok".
+    void ShowMainWindow();
+
+    // The six outlets the main window answers itself.
+    void ShowClockText(const std::string& text) override;
+    void ShowAlarmText(const std::string& text) override;
+    void SoundBeep() override;
+    void LaunchPlayer() override;
+    void ShowInvalidTimeMessage() override;
+    void ClearEntry() override;
+
+    // The alert window's three, passed on to it.
+    void SetAlertUpperText(const std::string& text) override;
+    void SetAlertLowerText(const std::string& text) override;
+    void ShowAlert() override;
+
+signals:
+    // "Exit" or the close box: every window is gone and the timer stopped;
+    // the program's entry leaves the event loop.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls(QWidget* client);
+    void BuildMenus();
+
+    void Form_Load();
+    void Timer1_Timer();
+    void Image1_Click();
+    void Image2_Click();
+    void mnump3_Click();
+    void mnusong_Click();
+    void mnucredits_Click();
+    void mnuonline_Click();
+    void mnuquillon_Click();
+
+    // Runs a handler; a failure escaping it is reported and the program goes on.
+    void RunHandler(const std::function<void()>& handler);
+    void EndProgram();
+    // Label6, Label7 and Label8 hold the player and song settings, unseen.
+    void ShowPlayerSettings();
+    TimeServices Time() const;
+
+    const WindowServices& services_;
+    OneReportAtATime reports_;
+    AlarmState state_;
+    bool ended_ = false;
+
+    QTimer* Timer1 = nullptr;
+    QLabel* Label1 = nullptr;  // clock display
+    QLabel* Label2 = nullptr;  // alarm display
+    QLabel* Label6 = nullptr;  // SongPath
+    QLabel* Label7 = nullptr;  // PlayerFile
+    QLabel* Label8 = nullptr;  // PlayerDir
+    QLineEdit* Text1 = nullptr;
+    QRadioButton* Option1 = nullptr;  // AM
+
+    SingleWindow<AlertWindow> alert_;
+    SingleWindow<LocatorWindow> playerLocator_;
+    SingleWindow<LocatorWindow> songLocator_;
+    SingleWindow<CreditsWindow> credits_;
+};
+
+}  // namespace brisvane::ui

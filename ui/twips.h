@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+namespace brisvane::ui {
+
+// The windows are laid out in twips, 1440 to the inch: 15 to a pixel at 96
+// dots per inch. Qt's device-independent pixels are those 96-dpi pixels, so
+// high-DPI scaling does the rest.
+inline constexpr int kTwipsPerPixel = 15;
+
+constexpr int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
+// Left, top, width, height in twips, as the window tables give them.
+constexpr QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+constexpr QSize TwipsSize(int width, int height) { return QSize(Pixels(width), Pixels(height)); }
+
+}  // namespace brisvane::ui
