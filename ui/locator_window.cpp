@@ -78,6 +78,18 @@ LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowSe
       showMain_(std::move(showMain)) {
     const LocatorLook& look = kind_ == LocatorKind::Player ? kPlayerLook : kSongLook;
     SetUpForm(*this, Text(look.formName), Text(look.caption), look.clientSize);
+}
+
+LocatorWindow::~LocatorWindow() = default;
+
+void LocatorWindow::setVisible(bool visible) {
+    // Before the window first shows, so its controls show with it.
+    if (visible && location_ == nullptr) MakeControls();
+    QWidget::setVisible(visible);
+}
+
+void LocatorWindow::MakeControls() {
+    const LocatorLook& look = kind_ == LocatorKind::Player ? kPlayerLook : kSongLook;
     const QFont caption = SmallSansFont(true);
     const QFont regular = SmallSansFont(false);
 
@@ -108,7 +120,7 @@ LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowSe
 
     AddLabel(this, QStringLiteral("Label2"), Text(look.captionLabel), caption,
              TwipsRect(2880, 720, 2775, 255));
-    location_ = AddLabel(this, QStringLiteral("Label1"), QString(), regular,
+    location_ = AddLabel(this, QStringLiteral("Label1"), savedLocation_, regular,
                          TwipsRect(2880, 1080, 3375, 255));
     const QPalette system = QApplication::palette();
     SetColours(*location_, system.color(QPalette::ButtonText), system.color(QPalette::Button));
@@ -134,11 +146,14 @@ LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowSe
     connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
 }
 
-LocatorWindow::~LocatorWindow() = default;
+void LocatorWindow::SetLocation(const QString& location) {
+    savedLocation_ = location;
+    if (location_ != nullptr) location_->setText(location);
+}
 
-void LocatorWindow::SetLocation(const QString& location) { location_->setText(location); }
-
-QString LocatorWindow::Location() const { return location_->text(); }
+QString LocatorWindow::Location() const {
+    return location_ != nullptr ? location_->text() : savedLocation_;
+}
 
 QString LocatorWindow::GetShortFileName(const QString& FileName) const {
     return platform::FromSystemText(services_.shortPath(platform::ToSystemText(FileName)));

@@ -22,9 +22,10 @@ class FileList;
 enum class LocatorKind { Player, Song };
 
 // The player locator (Form3) or the song locator (Form4): drive, directory
-// and file lists, the location field, "Ok" and "Back". The lists open at the
-// program's current directory when the window is first shown, not before, so
-// a window made hidden at start-up costs no directory listing.
+// and file lists, the location field, "Ok" and "Back". Both are made hidden at
+// start-up, so they cost start-up nearly nothing: the controls are made when
+// the window is first shown, and the lists then open at the program's current
+// directory; no directory is listed or watched before.
 class LocatorWindow : public QWidget {
     Q_OBJECT
 
@@ -42,6 +43,8 @@ public:
     // path); the empty text for a path that does not exist.
     QString GetShortFileName(const QString& FileName) const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +57,7 @@ private:
     void Image3_Click();  // "Ok"
     void Image2_Click();  // "Back"
 
+    void MakeControls();
     void OpenListsAtCurrentDirectory();
     void StoreChoice();
     void CloseAndShowMain();
@@ -71,7 +75,8 @@ private:
     DriveList* drive_ = nullptr;
     DirectoryList* directory_ = nullptr;
     FileList* file_ = nullptr;
-    QLabel* location_ = nullptr;
+    QLabel* location_ = nullptr;  // made with the other controls
+    QString savedLocation_;       // what the field shows when it is made
     std::optional<ClickedFile> clicked_;
     bool listsOpen_ = false;
 };

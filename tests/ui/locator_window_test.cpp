@@ -76,8 +76,10 @@ class LocatorListingTest : public LocatorWindowTest,
 
 TEST_P(LocatorListingTest, ListsNothingUntilShownThenTheMatchingFilesOfTheCurrentDirectory) {
     ui::LocatorWindow& window = Make(GetParam().kind, GetParam().startIn);
-    EXPECT_TRUE(window.findChildren<QFileSystemModel*>().isEmpty())
-        << "a hidden locator must not list or watch any directory";
+    // Made hidden at start-up, a locator must cost nearly nothing: no controls yet,
+    // and no directory listed or watched.
+    EXPECT_TRUE(window.findChildren<QObject*>().isEmpty());
+    EXPECT_EQ(window.Location(), u"SAVED");
 
     window.show();
     EXPECT_EQ(Directories().Path(), Path(GetParam().startIn));
