@@ -38,7 +38,7 @@ bool IsReadableDirectory(const QFileInfo& directory) {
 // what lies inside it, and the directories above it that lead to it.
 class DriveSubtree : public QSortFilterProxyModel {
 public:
-    explicit DriveSubtree(QFileSystemModel* model, QObject* parent)
+    DriveSubtree(QFileSystemModel* model, QObject* parent)
         : QSortFilterProxyModel(parent), model_(model) {
         setSourceModel(model);
     }
@@ -72,6 +72,7 @@ public:
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         if (!executablesOnly_) return true;
+        // The directories above the listed one stay: they lead the view down to it.
         const QModelIndex index = model_->index(row, 0, parent);
         return model_->isDir(index) || model_->permissions(index).testFlag(QFileDevice::ExeUser);
     }

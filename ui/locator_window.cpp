@@ -24,7 +24,7 @@ namespace {
 struct LocatorLook {
     const char16_t* formName;
     const char16_t* caption;
-    QSize clientSize;  // pixels
+    QSize clientSize;  // twips
     const char16_t* driveName;
     const char16_t* directoryName;
     const char16_t* fileName;
@@ -37,7 +37,7 @@ struct LocatorLook {
 
 const LocatorLook kPlayerLook{u"Form3",
                               u"MP3 Player Locator",
-                              {Pixels(6525), Pixels(5355)},
+                              {6525, 5355},
                               u"Drive1",
                               u"Dir1",
                               u"File1",
@@ -48,7 +48,7 @@ const LocatorLook kPlayerLook{u"Form3",
                               {120, 120}};
 const LocatorLook kSongLook{u"Form4",
                             u"MP3 Song Locator",
-                            {Pixels(6480), Pixels(5385)},
+                            {6480, 5385},
                             u"Drive2",
                             u"Dir2",
                             u"File2",
@@ -57,6 +57,10 @@ const LocatorLook kSongLook{u"Form4",
                             u":/pictures/song_locator_banner.png",
                             u"Song Locator",
                             {240, 120}};
+
+const LocatorLook& LookOf(LocatorKind kind) {
+    return kind == LocatorKind::Player ? kPlayerLook : kSongLook;
+}
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -76,8 +80,9 @@ LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowSe
       state_(state),
       services_(services),
       showMain_(std::move(showMain)) {
-    const LocatorLook& look = kind_ == LocatorKind::Player ? kPlayerLook : kSongLook;
-    SetUpForm(*this, Text(look.formName), Text(look.caption), look.clientSize);
+    const LocatorLook& look = LookOf(kind_);
+    SetUpForm(*this, Text(look.formName), Text(look.caption),
+              QSize(Pixels(look.clientSize.width()), Pixels(look.clientSize.height())));
 }
 
 LocatorWindow::~LocatorWindow() = default;
@@ -89,7 +94,7 @@ void LocatorWindow::setVisible(bool visible) {
 }
 
 void LocatorWindow::MakeControls() {
-    const LocatorLook& look = kind_ == LocatorKind::Player ? kPlayerLook : kSongLook;
+    const LocatorLook& look = LookOf(kind_);
     const QFont caption = SmallSansFont(true);
     const QFont regular = SmallSansFont(false);
 
