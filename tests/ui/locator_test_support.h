@@ -7,7 +7,6 @@
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
-#include "tests/support/test_fakes.h"
 #include "tests/ui/scripted_message_box.h"
 #include "ui/file_browser_lists.h"
 #include "ui/window_services.h"
@@ -31,8 +30,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace brisvane::testing {
-
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The tree:
 //   My Music/      SONG.MP3, quiet.mp3, notes.txt, folder.mp3/
