@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 
@@ -129,6 +132,35 @@ void DirectoryList::OpenModel() {
     subtree_ = new DriveSubtree(model_, this);
     setModel(subtree_);
     for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);
+    // The directories above the path are listed and sorted in the background
+    // after the path is shown, which moves its row down; it is brought back
+    // into view until the user takes over the list.
+    connect(subtree_, &QAbstractItemModel::layoutChanged, this, &DirectoryList::KeepPathInView);
+    connect(subtree_, &QAbstractItemModel::rowsInserted, this, &DirectoryList::KeepPathInView);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { followPath_ = false; });
+}
+
+void DirectoryList::KeepPathInView() {
+    if (followPath_) scrollTo(subtree_->mapFromSource(model_->index(path_)));
+}
+
+void DirectoryList::mousePressEvent(QMouseEvent* event) {
+    followPath_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event) {
+    followPath_ = false;
+    QTreeView::keyPressEvent(event);
+}
+
+void DirectoryList::OpenDownToPath() {
+    const QModelIndex current = subtree_->mapFromSource(model_->index(path_));
+    for (QModelIndex open = current; open.isValid(); open = open.parent()) expand(open);
+    setCurrentIndex(current);
+    scrollTo(current);
+    followPath_ = true;
 }
 
 bool DirectoryList::SetPath(const QString& path, const QString& drive) {
@@ -148,10 +180,7 @@ bool DirectoryList::SetPath(const QString& path, const QString& drive) {
     path_ = newPath;
 
     // Open the tree down to the path and show the directories inside it.
-    const QModelIndex current = subtree_->mapFromSource(model_->index(path_));
-    for (QModelIndex open = current; open.isValid(); open = open.parent()) expand(open);
-    setCurrentIndex(current);
-    scrollTo(current);
+    OpenDownToPath();
 
     if (changed) emit Change();
     return true;

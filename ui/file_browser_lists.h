@@ -53,14 +53,21 @@ signals:
     // The path changed, whether the user or the program changed it.
     void Change();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void OpenModel();
+    void OpenDownToPath();
+    void KeepPathInView();
     void Activate(const QModelIndex& index);
 
     QFileSystemModel* model_ = nullptr;
     DriveSubtree* subtree_ = nullptr;
     QString path_;
     QString drive_;
+    bool followPath_ = false;  // until the user scrolls, clicks or types in the list
 };
 
 // What the file list shows: songs, or programs ("*.exe" on Windows; on other

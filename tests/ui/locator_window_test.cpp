@@ -175,6 +175,35 @@ TEST_F(LocatorWindowTest, OkAfterMovingToAnotherDirectoryStillStoresTheClickedFi
     EXPECT_EQ(state_.PlayerFile, "player");
 }
 
+TEST_F(LocatorWindowTest, TheDirectoryListOpensDownToTheCurrentDirectoryInView) {
+    Open(LocatorKind::Song, "My Music");
+    ui::DirectoryList& tree = Directories();
+    auto* files = tree.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+
+    // The drive's own listing arrives after the window shows and is sorted
+    // after that, which moves the rows down; the current directory must
+    // still be in view once both have happened.
+    QStringList events;
+    QObject::connect(
+        files, &QFileSystemModel::directoryLoaded, &tree,
+        [&](const QString& directory) { events << QStringLiteral("loaded ") + directory; });
+    QObject::connect(tree.model(), &QAbstractItemModel::layoutChanged, &tree,
+                     [&] { events << QStringLiteral("sorted"); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const qsizetype loaded = events.indexOf(QStringLiteral("loaded /"));
+            return loaded >= 0 && events.indexOf(QStringLiteral("sorted"), loaded) > loaded;
+        },
+        10000))
+        << events.join(u", ").toStdString();
+
+    const QModelIndex current = tree.currentIndex();
+    EXPECT_EQ(current.data(QFileSystemModel::FilePathRole).toString(), Path("My Music"));
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(current)))
+        << tree.visualRect(current).y();
+}
+
 TEST_F(LocatorWindowTest, EnterOnADirectoryMakesItThePath) {
     Open(LocatorKind::Song, "players");
     const QModelIndex music = DirectoryEntry(Directories(), Path("My Music"));
