@@ -1,10 +1,27 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace brisvane::platform {
 
-// The drives a user would browse, by mount path (the root first).
+// One mounted file system as the system reports it.
+struct MountedVolume {
+    QString mountPath;
+    QByteArray device;
+    QByteArray fileSystemType;
+    bool isDirectory = true;  // false for a file mounted over a file, as containers do
+};
+
+// The mounts a user would browse, by mount path, the root first: the root and
+// file systems on real devices (or real network and pool file systems), but no
+// proc, sys, run, tmpfs, overlay, snap image or other pseudo file systems.
+QStringList BrowsableMounts(const QList<MountedVolume>& volumes);
+
+// The drives a user would browse, by mount path (the root first). Windows: every
+// drive letter, ready or not; elsewhere BrowsableMounts of the mounted volumes.
 QStringList BrowsableDrives();
 
 }  // namespace brisvane::platform

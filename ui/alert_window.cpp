@@ -1,6 +1,7 @@
 #include "ui/alert_window.h"
 
 #include "ui/picture_button.h"
+#include "ui/single_window.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -11,10 +12,7 @@ namespace {
 
 QLabel* AddTransparentLabel(QWidget* window, const QString& name, const QRect& geometry,
                             const QString& text, const QColor& colour, const QFont& font) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFont(font);
+    QLabel* label = AddLabel(window, name, geometry, text, font);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetColours(*label, colour, kBlack, false);
     return label;
@@ -24,9 +22,8 @@ QLabel* AddTransparentLabel(QWidget* window, const QString& name, const QRect& g
 
 AlertWindow::AlertWindow(std::function<void()> showMain, QWidget* parent)
     : QWidget(parent, Qt::Window), showMain_(std::move(showMain)) {
-    setObjectName(QStringLiteral("Form2"));
-    SetUpWindow(*this, QStringLiteral("Full Screen Alert "));
-    resize(TwipsSize(11715, 8595));
+    SetUpWindow(*this, QStringLiteral("Form2"), QStringLiteral("Full Screen Alert "),
+                TwipsSize(11715, 8595));
     CentreOnScreen(*this);
 
     auto* back = new PictureButton(QStringLiteral("Image1"), QStringLiteral(":/pictures/back.png"),
@@ -58,12 +55,6 @@ void AlertWindow::ShowMaximizedInFront() {
     activateWindow();
 }
 
-void AlertWindow::Image1_Click() {
-    // Closing deletes the window with its texts; the member is still ours
-    // until control returns to the event loop.
-    const std::function<void()> showMain = showMain_;
-    close();
-    showMain();
-}
+void AlertWindow::Image1_Click() { CloseAndShowMain(*this, showMain_); }
 
 }  // namespace brisvane::ui

@@ -1,8 +1,87 @@
 #include "ui/locator_window.h"
 
 #include "engine/alarm_state.h"
+#include "platform/short_path.h"
+#include "platform/system_text.h"
+#include "ui/captioned_frame.h"
+#include "ui/failure_report.h"
+#include "ui/file_browser_lists.h"
+#include "ui/locator_choice.h"
+#include "ui/picture_button.h"
+#include "ui/single_window.h"
+#include "ui/twips.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QPalette>
+#include <QShowEvent>
 
 namespace brisvane::ui {
+namespace {
+
+// What tells the two locators apart.
+struct LocatorLook {
+    const char16_t* formName;
+    const char16_t* caption;
+    QSize clientSize;  // pixels
+    const char16_t* driveName;
+    const char16_t* directoryName;
+    const char16_t* fileName;
+    FilePattern pattern;
+    const char16_t* captionLabel;
+    const char16_t* banner;
+    const char16_t* bannerReads;
+    QPoint bannerAt;  // pixels
+};
+
+const LocatorLook kPlayerLook{u"Form3",
+                              u"MP3 Player Locator",
+                              TwipsSize(6525, 5355),
+                              u"Drive1",
+                              u"Dir1",
+                              u"File1",
+                              FilePattern::Programs,
+                              u"Mp3 Player Location",
+                              u":/pictures/player_locator_banner.png",
+                              u"MP3 Player Locator",
+                              TwipsPoint(120, 120)};
+const LocatorLook kSongLook{u"Form4",
+                            u"MP3 Song Locator",
+                            TwipsSize(6480, 5385),
+                            u"Drive2",
+                            u"Dir2",
+                            u"File2",
+                            FilePattern::Mp3Files,
+                            u"Mp3 Song Location",
+                            u":/pictures/song_locator_banner.png",
+                            u"Song Locator",
+                            TwipsPoint(240, 120)};
+
+const LocatorLook& LookOf(LocatorKind kind) {
+    return kind == LocatorKind::Player ? kPlayerLook : kSongLook;
+}
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QString Separator() { return QString::fromLatin1(platform::kPathSeparator); }
+
+QString WithTrailingSeparator(const QString& directory) {
+    if (directory.isEmpty() || directory.endsWith(Separator())) return directory;
+    return directory + Separator();
+}
+
+// A frame drawn behind a list; its caption takes the window's colours.
+void AddFrame(QWidget* window, const QString& objectName, const QString& caption,
+              const QRect& geometry) {
+    auto* frame = new CaptionedFrame(objectName, caption, window);
+    frame->setGeometry(geometry);
+    frame->setFont(SansSerifFont(8.25, true));
+}
+
+}  // namespace
 
 LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowServices& services,
                              std::function<void()> showMain, QWidget* parent)
@@ -11,13 +90,153 @@ LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowSe
       state_(state),
       services_(services),
       showMain_(std::move(showMain)) {
-    setObjectName(kind_ == LocatorKind::Player ? QStringLiteral("Form3") : QStringLiteral("Form4"));
+    const LocatorLook& look = LookOf(kind_);
+    SetUpWindow(*this, Text(look.formName), Text(look.caption), look.clientSize);
 }
 
 LocatorWindow::~LocatorWindow() = default;
 
-void LocatorWindow::SetLocation(const QString& location) { location_ = location; }
+void LocatorWindow::setVisible(bool visible) {
+    // Before the window first shows, so its controls show with it.
+    if (visible && location_ == nullptr) MakeControls();
+    QWidget::setVisible(visible);
+}
 
-QString LocatorWindow::Location() const { return location_; }
+void LocatorWindow::MakeControls() {
+    const LocatorLook& look = LookOf(kind_);
+    const QFont caption = SansSerifFont(8.25, true);
+    const QFont regular = SansSerifFont(8.25, false);
+
+    // Made bottom-most first: the frames only draw, and each list lies on top of its frame.
+    AddFrame(this, QStringLiteral("Frame2"), QStringLiteral("Drive"),
+             TwipsRect(240, 720, 2295, 735));
+    AddFrame(this, QStringLiteral("Frame1"), QStringLiteral("Directory"),
+             TwipsRect(240, 1560, 2295, 2655));
+    AddFrame(this, QStringLiteral("Frame3"), QStringLiteral("File"),
+             TwipsRect(2760, 1560, 3495, 2655));
+
+    drive_ = new DriveList(this);
+    directory_ = new DirectoryList(this);
+    file_ = new FileList(look.pattern, this);
+    const struct {
+        QWidget* list;
+        const char16_t* name;
+        QRect geometry;
+    } lists[] = {{drive_, look.driveName, TwipsRect(360, 960, 2055, 315)},
+                 {directory_, look.directoryName, TwipsRect(360, 1800, 2055, 2340)},
+                 {file_, look.fileName, TwipsRect(2880, 1800, 3255, 2235)}};
+    for (const auto& entry : lists) {
+        entry.list->setObjectName(Text(entry.name));
+        entry.list->setGeometry(entry.geometry);
+        entry.list->setFont(regular);
+        UseSystemColours(*entry.list);
+    }
+
+    AddLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 720, 2775, 255),
+             Text(look.captionLabel), caption);
+    location_ = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
+                         savedLocation_, regular);
+    const QPalette system = QApplication::palette();
+    SetColours(*location_, system.color(QPalette::ButtonText), system.color(QPalette::Button),
+               true);
+    SetSingleBorder(*location_);
+
+    AddPicture(this, QStringLiteral("Image1"), look.bannerAt, Text(look.banner),
+               Text(look.bannerReads));
+    auto* back = new PictureButton(QStringLiteral("Image2"), QStringLiteral(":/pictures/back.png"),
+                                   QStringLiteral("Back"), this);
+    back->move(TwipsPoint(1320, 4560));
+    auto* ok = new PictureButton(QStringLiteral("Image3"), QStringLiteral(":/pictures/ok.png"),
+                                 QStringLiteral("Ok"), this);
+    ok->move(TwipsPoint(4080, 4560));
+
+    setTabOrder(drive_, directory_);
+    setTabOrder(directory_, file_);
+    drive_->setFocus();
+
+    connect(drive_, &DriveList::Change, this, &LocatorWindow::Drive1_Change);
+    connect(directory_, &DirectoryList::Change, this, &LocatorWindow::Dir1_Change);
+    connect(file_, &FileList::Click, this, &LocatorWindow::File1_Click);
+    connect(ok, &PictureButton::clicked, this, &LocatorWindow::Image3_Click);
+    connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
+}
+
+void LocatorWindow::SetLocation(const QString& location) {
+    savedLocation_ = location;
+    if (location_ != nullptr) location_->setText(location);
+}
+
+QString LocatorWindow::Location() const {
+    return location_ != nullptr ? location_->text() : savedLocation_;
+}
+
+QString LocatorWindow::GetShortFileName(const QString& FileName) const {
+    return platform::FromSystemText(services_.shortPath(platform::ToSystemText(FileName)));
+}
+
+void LocatorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (listsOpen_) return;
+    listsOpen_ = true;
+    CentreOnScreen(*this);
+    OpenListsAtCurrentDirectory();
+}
+
+void LocatorWindow::closeEvent(QCloseEvent* event) {
+    clicked_.reset();
+    QWidget::closeEvent(event);
+}
+
+void LocatorWindow::OpenListsAtCurrentDirectory() {
+    const QStringList drives = services_.drives ? services_.drives() : QStringList();
+    drive_->SetDrives(drives);
+    const QString start = QDir::currentPath();
+    const QString drive = DriveOf(start, drives);
+    if (!directory_->SetPath(start, drive)) directory_->SetPath(drive, drive);
+    drive_->SetDrive(directory_->Drive());
+}
+
+void LocatorWindow::Drive1_Change() {
+    // A drive that cannot be read leaves the directory list where it was, and
+    // the drive list snaps back to the drive it shows.
+    directory_->SetPath(drive_->Drive(), drive_->Drive());
+    drive_->SetDrive(directory_->Drive());
+}
+
+void LocatorWindow::Dir1_Change() { file_->SetPath(directory_->Path()); }
+
+void LocatorWindow::File1_Click() {
+    clicked_ = ClickedFile{file_->Path(), file_->FileName()};
+    location_->setText(GetShortFileName(QDir::toNativeSeparators(clicked_->directory) +
+                                        Separator() + clicked_->fileName));
+}
+
+void LocatorWindow::Image3_Click() {
+    // Nothing clicked in this showing: nothing to store, and "Ok" leaves as "Back" does.
+    if (!clicked_) {
+        CloseAndShowMain(*this, showMain_);
+        return;
+    }
+    // A file that cannot be written is reported and the window stays open to try again.
+    if (RunReportingFailures(this, *services_.messages, [this] { StoreChoice(); })) {
+        CloseAndShowMain(*this, showMain_);
+    }
+}
+
+void LocatorWindow::Image2_Click() { CloseAndShowMain(*this, showMain_); }
+
+void LocatorWindow::StoreChoice() {
+    const std::string location = platform::ToSystemText(location_->text());
+    if (kind_ == LocatorKind::Song) {
+        StoreSongChoice(location, state_, *services_.settings);
+        return;
+    }
+    // Only the directory is shortened; the file keeps its name as the list shows it.
+    const QString directory =
+        GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator());
+    StorePlayerChoice({location, platform::ToSystemText(WithTrailingSeparator(directory)),
+                       platform::ToSystemText(clicked_->fileName)},
+                      state_, *services_.settings);
+}
 
 }  // namespace brisvane::ui

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QLabel;
 
 namespace brisvane {
 struct AlarmState;
@@ -12,10 +15,17 @@ struct AlarmState;
 
 namespace brisvane::ui {
 
+class DirectoryList;
+class DriveList;
+class FileList;
+
 enum class LocatorKind { Player, Song };
 
 // The player locator (Form3) or the song locator (Form4): drive, directory
-// and file lists, the location field, "Ok" and "Back".
+// and file lists, the location field, "Ok" and "Back". Both are made hidden at
+// start-up, so they cost start-up nearly nothing: the controls are made when
+// the window is first shown, and the lists then open at the program's current
+// directory; no directory is listed or watched before.
 class LocatorWindow : public QWidget {
     Q_OBJECT
 
@@ -29,12 +39,45 @@ public:
     void SetLocation(const QString& location);
     QString Location() const;
 
+    // The short form of a path (on systems without short names, its canonical
+    // path); the empty text for a path that does not exist.
+    QString GetShortFileName(const QString& FileName) const;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // The song locator's handlers bear these names with Drive2, Dir2 and File2.
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void Image3_Click();  // "Ok"
+    void Image2_Click();  // "Back"
+
+    void MakeControls();
+    void OpenListsAtCurrentDirectory();
+    void StoreChoice();
+
+    // The file last clicked in this showing of the window.
+    struct ClickedFile {
+        QString directory;
+        QString fileName;
+    };
+
     LocatorKind kind_;
     AlarmState& state_;
     const WindowServices& services_;
     std::function<void()> showMain_;
-    QString location_;
+    DriveList* drive_ = nullptr;
+    DirectoryList* directory_ = nullptr;
+    FileList* file_ = nullptr;
+    QLabel* location_ = nullptr;  // made with the other controls
+    QString savedLocation_;       // what the field shows when it is made
+    std::optional<ClickedFile> clicked_;
+    bool listsOpen_ = false;
 };
 
 }  // namespace brisvane::ui

@@ -35,13 +35,10 @@ QFont SmallFont() { return SansSerifFont(8.25, true); }
 // The displays and the entry box.
 QFont LargeFont() { return ArialFont(14.25, true); }
 
-QLabel* AddLabel(QWidget* client, const QString& name, const QRect& geometry, const QString& text,
-                 const QFont& font, const QColor& textColour, const QColor& background, bool border,
-                 Qt::Alignment alignment) {
-    auto* label = new QLabel(text, client);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setFont(font);
+QLabel* AddStyledLabel(QWidget* client, const QString& name, const QRect& geometry,
+                       const QString& text, const QFont& font, const QColor& textColour,
+                       const QColor& background, bool border, Qt::Alignment alignment) {
+    QLabel* label = AddLabel(client, name, geometry, text, font);
     label->setAlignment(alignment | Qt::AlignTop);
     SetColours(*label, textColour, background, true);
     if (border) SetSingleBorder(*label);
@@ -50,19 +47,19 @@ QLabel* AddLabel(QWidget* client, const QString& name, const QRect& geometry, co
 
 QLabel* AddCaption(QWidget* client, const QString& name, const QRect& geometry,
                    const QString& text) {
-    return AddLabel(client, name, geometry, text, SmallFont(), kWhite, kBlack, false,
-                    Qt::AlignLeft);
+    return AddStyledLabel(client, name, geometry, text, SmallFont(), kWhite, kBlack, false,
+                          Qt::AlignLeft);
 }
 
 QLabel* AddDisplay(QWidget* client, const QString& name, const QRect& geometry,
                    const QColor& textColour) {
-    return AddLabel(client, name, geometry, QString(), LargeFont(), textColour, kWhite, true,
-                    Qt::AlignHCenter);
+    return AddStyledLabel(client, name, geometry, QString(), LargeFont(), textColour, kWhite, true,
+                          Qt::AlignHCenter);
 }
 
 QLabel* AddPanel(QWidget* client, const QString& name, const QRect& geometry) {
-    return AddLabel(client, name, geometry, QString(), SmallFont(), kWhite, kBlack, true,
-                    Qt::AlignLeft);
+    return AddStyledLabel(client, name, geometry, QString(), SmallFont(), kWhite, kBlack, true,
+                          Qt::AlignLeft);
 }
 
 QLabel* AddHiddenLabel(QWidget* client, const QString& name, const QRect& geometry) {

@@ -42,4 +42,11 @@ private:
     QPointer<Window> window_;
 };
 
+// "Back" and "Ok": closes the window, which may delete it, then shows the
+// main window through `showMain`, kept aside here first.
+inline void CloseAndShowMain(QWidget& window, std::function<void()> showMain) {
+    window.close();
+    if (showMain) showMain();
+}
+
 }  // namespace brisvane::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -16,6 +17,8 @@ constexpr int Pixels(int twips) { return twips / kTwipsPerPixel; }
 constexpr QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
 }
+
+constexpr QPoint TwipsPoint(int left, int top) { return QPoint(Pixels(left), Pixels(top)); }
 
 constexpr QSize TwipsSize(int width, int height) { return QSize(Pixels(width), Pixels(height)); }
 

@@ -1,8 +1,9 @@
 #include "ui/window_look.h"
 
+#include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -31,10 +32,13 @@ QFont ArialFont(double points, bool bold, bool italic) {
     return FontOf({QStringLiteral("Arial")}, points, bold, italic);
 }
 
-void SetUpWindow(QWidget& window, const QString& caption) {
+void SetUpWindow(QWidget& window, const QString& objectName, const QString& caption,
+                 const QSize& clientSize) {
+    window.setObjectName(objectName);
     window.setWindowTitle(caption);
     window.setWindowIcon(QIcon(QString::fromUtf16(kIconPath)));
     SetColours(window, kWhite, kBlack, true);
+    window.resize(clientSize);
 }
 
 void SetColours(QWidget& widget, const QColor& text, const QColor& background, bool opaque) {
@@ -49,6 +53,21 @@ void SetColours(QWidget& widget, const QColor& text, const QColor& background, b
     widget.setAutoFillBackground(opaque);
 }
 
+void UseSystemColours(QWidget& widget) {
+    // Setting each colour again marks it as the control's own, so the
+    // window's colours are not passed down to it.
+    QPalette system = QApplication::palette(&widget);
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colourGroup = static_cast<QPalette::ColorGroup>(group);
+            const auto colourRole = static_cast<QPalette::ColorRole>(role);
+            if (colourRole == QPalette::NoRole) continue;
+            system.setBrush(colourGroup, colourRole, system.brush(colourGroup, colourRole));
+        }
+    }
+    widget.setPalette(system);
+}
+
 void SetSingleBorder(QFrame& frame) {
     frame.setFrameStyle(QFrame::Box | QFrame::Plain);
     frame.setLineWidth(1);
@@ -58,7 +77,10 @@ void CentreOnScreen(QWidget& window) {
     const QScreen* screen =
         window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    QRect placed(QPoint(), window.size());
+    // The frame counts once the system has given the window one (when it is
+    // shown); before that the client area alone is centred.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    QRect placed(QPoint(), window.size() + frame);
     placed.moveCenter(screen->availableGeometry().center());
     window.move(placed.topLeft());
 }
@@ -67,6 +89,32 @@ void StackTopMostFirst(std::initializer_list<QWidget*> topMostFirst) {
     // raise() puts a widget above its siblings: raising from the bottom up
     // leaves the first one on top.
     for (auto it = std::rbegin(topMostFirst); it != std::rend(topMostFirst); ++it) (*it)->raise();
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& objectName, const QRect& geometry,
+                 const QString& text, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    return label;
+}
+
+void ShowPicture(QLabel& label, const QString& picturePath, const QString& reads) {
+    const QPixmap picture(picturePath);
+    label.setPixmap(picture);
+    label.setFixedSize(picture.size());
+    label.setAccessibleName(reads);
+}
+
+QLabel* AddPicture(QWidget* parent, const QString& objectName, const QPoint& position,
+                   const QString& picturePath, const QString& reads) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(objectName);
+    ShowPicture(*picture, picturePath, reads);
+    picture->move(position);
+    return picture;
 }
 
 }  // namespace brisvane::ui

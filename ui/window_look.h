@@ -7,6 +7,10 @@
 #include <initializer_list>
 
 class QFrame;
+class QLabel;
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace brisvane::ui {
@@ -29,21 +33,41 @@ QFont SansSerifFont(double points, bool bold);
 // "Arial"; fontconfig resolves it to Liberation Sans where Arial is missing.
 QFont ArialFont(double points, bool bold, bool italic = false);
 
-// Caption, icon and black background of a top-level window.
-void SetUpWindow(QWidget& window, const QString& caption);
+// Name, caption, icon, black background and client size of a window other
+// than the main one.
+void SetUpWindow(QWidget& window, const QString& objectName, const QString& caption,
+                 const QSize& clientSize);
 
 // Text colour and background; an opaque widget paints its background, a
 // transparent one lets its parent show through.
 void SetColours(QWidget& widget, const QColor& text, const QColor& background, bool opaque);
 
+// The system's own colours, for a control on a window that has set others:
+// the window's black background and white text do not reach it.
+void UseSystemColours(QWidget& widget);
+
 // A one-pixel line around the frame, drawn in its text colour.
 void SetSingleBorder(QFrame& frame);
 
-// Places the window's client area at the centre of its screen.
+// Places the window at the centre of its screen: with its frame once it has
+// been shown, its client area before.
 void CentreOnScreen(QWidget& window);
 
 // Stacks siblings so the first lies on top of all the others and the last at
 // the bottom, as the window tables list them.
 void StackTopMostFirst(std::initializer_list<QWidget*> topMostFirst);
+
+// A plain-text label with its name, place, text and font; its colours are
+// the parent's until set.
+QLabel* AddLabel(QWidget* parent, const QString& objectName, const QRect& geometry,
+                 const QString& text, const QFont& font);
+
+// Makes the label show a picture at its exact size; its accessible name is
+// the picture's words, so a screen reader can tell what it shows.
+void ShowPicture(QLabel& label, const QString& picturePath, const QString& reads);
+
+// A picture that does nothing when clicked.
+QLabel* AddPicture(QWidget* parent, const QString& objectName, const QPoint& position,
+                   const QString& picturePath, const QString& reads);
 
 }  // namespace brisvane::ui

@@ -1,0 +1,157 @@
+// The credits window and the homepage command that its link, "Online Help..."
+// and "Quillon Inc. Homepage..." run.
+
+#include "ui/credits_window.h"
+#include "tests/ui/locator_test_support.h"
+#include "ui/homepage.h"
+
+#include <QFontInfo>
+#include <QLabel>
+
+#include <memory>
+
+namespace brisvane::testing {
+namespace {
+
+const QString kIndex = QStringLiteral("https://brisvane.example.org/index.html");
+
+class CreditsWindowTest : public LocatorTestBase {
+protected:
+    void SetUp() override {
+        LocatorTestBase::SetUp();
+        window_ = std::make_unique<ui::CreditsWindow>(
+            services_, [this] { ++mainShown_; }, nullptr);
+        window_->show();
+    }
+
+    QLabel* Find(const char* name) const {
+        return window_->findChild<QLabel*>(QString::fromUtf8(name));
+    }
+
+    std::unique_ptr<ui::CreditsWindow> window_;
+};
+
+TEST_F(CreditsWindowTest, ControlsInPlaceStackedAsListedWithTheirLook) {
+    EXPECT_EQ(window_->objectName(), u"Form5");
+    EXPECT_EQ(window_->windowTitle(), u"Brisvane Credits");
+    EXPECT_EQ(window_->size(), QSize(340, 278));
+    EXPECT_FALSE(window_->windowIcon().isNull());
+    EXPECT_EQ(window_->palette().color(QPalette::Window), QColor(0, 0, 0));
+
+    const QColor black(0, 0, 0), white(255, 255, 255), blue(0, 0, 255);
+    // Top-most first.
+    const struct {
+        const char* name;
+        QRect pixels;
+        const char* text;  // nullptr for the pictures
+        qreal points;
+        bool italic;
+        QColor colour;
+    } controls[] = {
+        {"Label3", {32, 176, 265, 17}, "For Updates And Help Goto:", 12, true, blue},
+        {"Label2", {32, 200, 273, 17}, "https://brisvane.example.org/", 9.75, false, white},
+        {"Image3", {32, 144, 266, 26}, nullptr, 0, false, {}},
+        {"Image2", {128, 240, 72, 29}, nullptr, 0, false, {}},
+        {"Image1", {72, 24, 184, 113}, nullptr, 0, false, {}},
+        {"Label1", {16, 16, 305, 209}, "", 0, false, {}},
+    };
+    const QObjectList stacking = window_->children();  // bottom-most first
+    qsizetype above = stacking.size();
+    window_->resize(680, 556);
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        QLabel* label = Find(control.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->geometry(), control.pixels);
+        EXPECT_LT(stacking.indexOf(label), above);
+        above = stacking.indexOf(label);
+        if (control.text != nullptr) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(control.text));
+        }
+        if (control.points > 0) {
+            EXPECT_EQ(QFontInfo(label->font()).family(), u"Liberation Sans")
+                << "Arial or its metric twin";
+            EXPECT_DOUBLE_EQ(label->font().pointSizeF(), control.points);
+            EXPECT_TRUE(label->font().bold());
+            EXPECT_EQ(label->font().italic(), control.italic);
+            EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), control.colour);
+            EXPECT_EQ(label->palette().color(QPalette::Window), black);
+        }
+    }
+}
+
+TEST_F(CreditsWindowTest, ThePanelIsBlackWithASingleBorder) {
+    const QLabel* panel = Find("Label1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_TRUE(panel->autoFillBackground());
+    EXPECT_EQ(panel->frameShape(), QFrame::Box);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Plain);
+    EXPECT_EQ(panel->lineWidth(), 1);
+}
+
+TEST_F(CreditsWindowTest, TheLinkIsPlainTextWithTheOrdinaryPointer) {
+    const QLabel* link = Find("Label2");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->textFormat(), Qt::PlainText);
+    EXPECT_EQ(link->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(link->toolTip().isEmpty());
+    EXPECT_FALSE(link->font().underline());
+}
+
+// The homepage command, from the credits link or from a Help menu item.
+enum class Trigger { CreditsLink, HelpMenuCommand };
+
+struct HomepageCase {
+    const char* name;
+    Trigger trigger;
+    bool browserStarts;
+    QStringList messages;
+};
+
+void PrintTo(const HomepageCase& homepageCase, std::ostream* out) { *out << homepageCase.name; }
+
+class HomepageCommandTest : public CreditsWindowTest,
+                            public ::testing::WithParamInterface<HomepageCase> {};
+
+TEST_P(HomepageCommandTest, OpensTheHomepagesIndexAndReportsABrowserThatCannotStart) {
+    browserStarts_ = GetParam().browserStarts;
+    if (GetParam().trigger == Trigger::CreditsLink) {
+        QTest::mouseClick(Find("Label2"), Qt::LeftButton);
+    } else {
+        ui::RunHomepageCommand(nullptr, services_);
+    }
+
+    EXPECT_EQ(opened_, QStringList{kIndex});
+    EXPECT_EQ(messages_.shown, GetParam().messages);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+const QString kNoBrowser = QStringLiteral("Could not start a web browser for ") + kIndex + u'.';
+
+INSTANTIATE_TEST_SUITE_P(
+    Homepage, HomepageCommandTest,
+    ::testing::Values(
+        HomepageCase{"CreditsLink", Trigger::CreditsLink, true, {}},
+        HomepageCase{"HelpMenuCommand", Trigger::HelpMenuCommand, true, {}},
+        HomepageCase{"CreditsLinkWithoutBrowser", Trigger::CreditsLink, false, {kNoBrowser}},
+        HomepageCase{
+            "HelpMenuCommandWithoutBrowser", Trigger::HelpMenuCommand, false, {kNoBrowser}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CreditsWindowTest, BackClosesAndShowsTheMainWindow) {
+    QTest::mouseClick(Find("Image2"), Qt::LeftButton);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(mainShown_, 1);
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(CreditsWindowTest, TheCloseBoxShowsNothingAfterwards) {
+    window_->close();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(mainShown_, 0);
+}
+
+}  // namespace
+}  // namespace brisvane::testing

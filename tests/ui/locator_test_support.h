@@ -1,0 +1,180 @@
+#pragma once
+
+// What the locator and credits tests share: a folder tree to browse, a
+// settings folder of its own, window services made of fakes, and ways to
+// click through the lists as a user does.
+
+#include "engine/alarm_state.h"
+#include "platform/short_path.h"
+#include "settings/settings_files.h"
+#include "tests/ui/scripted_message_box.h"
+#include "ui/file_browser_lists.h"
+#include "ui/window_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+// Failures show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace brisvane::testing {
+
+// The tree:
+//   My Music/      SONG.MP3, quiet.mp3, notes.txt, folder.mp3/
+//   players/       player (executable), player-link -> player, readme.txt
+//   players/old versions/
+class LocatorTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temporary_.isValid());
+        root_ = QDir(temporary_.path()).canonicalPath();
+        ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("My Music/folder.mp3")));
+        ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("players/old versions")));
+        ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("settings")));
+        WriteFile(QStringLiteral("My Music/SONG.MP3"), false);
+        WriteFile(QStringLiteral("My Music/quiet.mp3"), false);
+        WriteFile(QStringLiteral("My Music/notes.txt"), false);
+        WriteFile(QStringLiteral("players/player"), true);
+        WriteFile(QStringLiteral("players/readme.txt"), false);
+        ASSERT_TRUE(QFile::link(QStringLiteral("player"), Path("players/player-link")));
+
+        settings_ = std::make_unique<SettingsStore>(Path("settings").toStdString());
+        services_.settings = settings_.get();
+        services_.messages = &messages_;
+        services_.shortPath = platform::ShortPathOf;
+        services_.drives = [this] { return drives_; };
+        services_.openUrl = [this](const QString& url) {
+            opened_ << url;
+            return browserStarts_;
+        };
+        services_.homepageUrl = QStringLiteral("https://brisvane.example.org/");
+    }
+
+    void TearDown() override { QDir::setCurrent(startDirectory_); }
+
+    QString Path(const char* relative) const { return root_ + u'/' + QString::fromUtf8(relative); }
+
+    void WriteFile(const QString& relative, bool executable) {
+        QFile file(root_ + u'/' + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        if (executable) permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        ASSERT_TRUE(file.setPermissions(permissions));
+    }
+
+    // Every file in the settings folder with its bytes.
+    std::map<std::string, std::string> SettingsFiles() const {
+        std::map<std::string, std::string> files;
+        const QDir folder(Path("settings"));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                files[name.toStdString()] = file.readAll().toStdString();
+        }
+        return files;
+    }
+
+    QTemporaryDir temporary_;
+    QString root_;
+    const QString startDirectory_ = QDir::currentPath();
+    QStringList drives_{QStringLiteral("/")};
+    bool browserStarts_ = true;
+    QStringList opened_;
+    int mainShown_ = 0;
+
+    AlarmState state_;
+    std::unique_ptr<SettingsStore> settings_;
+    ScriptedMessageBox messages_;
+    ui::WindowServices services_;
+};
+
+// The names the file list shows under its path, once the model has read them.
+inline QStringList ListedFiles(const QListView& list) {
+    QStringList names;
+    const QAbstractItemModel* model = list.model();
+    if (model == nullptr) return names;
+    for (int row = 0; row < model->rowCount(list.rootIndex()); ++row) {
+        names << model->index(row, 0, list.rootIndex()).data().toString();
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+inline bool WaitForListing(const QListView& list, const QStringList& expected) {
+    return QTest::qWaitFor([&] { return ListedFiles(list) == expected; }, 10000);
+}
+
+// A mouse click on the named file, once it is listed and laid out.
+inline bool ClickFile(QListView& list, const QString& name) {
+    QModelIndex item;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QAbstractItemModel* model = list.model();
+            for (int row = 0; model != nullptr && row < model->rowCount(list.rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, list.rootIndex());
+                if (index.data().toString() == name) item = index;
+            }
+            if (!item.isValid()) return false;
+            list.scrollTo(item);
+            return list.viewport()->rect().contains(list.visualRect(item));
+        },
+        10000);
+    if (!shown) return false;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(item).center());
+    return true;
+}
+
+// The directory list's entry for `path`, once it is listed, laid out and
+// scrolled into view; invalid when it never is.
+inline QModelIndex DirectoryEntry(QTreeView& tree, const QString& path) {
+    QModelIndex found;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QAbstractItemModel* model = tree.model();
+            QModelIndex parent = tree.rootIndex();
+            for (bool descended = true; descended && model != nullptr;) {
+                descended = false;
+                for (int row = 0; row < model->rowCount(parent); ++row) {
+                    const QModelIndex index = model->index(row, 0, parent);
+                    const QString entry = index.data(QFileSystemModel::FilePathRole).toString();
+                    if (entry == path) {
+                        found = index;
+                        tree.scrollTo(found);
+                        return tree.viewport()->rect().contains(tree.visualRect(found));
+                    }
+                    if (path.startsWith(entry.endsWith(u'/') ? entry : entry + u'/')) {
+                        parent = index;
+                        descended = true;
+                        break;
+                    }
+                }
+            }
+            return false;
+        },
+        10000);
+    return shown ? found : QModelIndex();
+}
+
+// A double-click as the system delivers it: press and release, then the
+// double-click and its release.
+inline void DoubleClick(QAbstractItemView& view, const QModelIndex& index) {
+    const QPoint at = view.visualRect(index).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace brisvane::testing

@@ -1,0 +1,310 @@
+// The locators as a user drives them: the lists over a folder tree, the
+// location field, "Ok", "Back" and the close box.
+
+#include "ui/locator_window.h"
+#include "tests/ui/locator_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QTreeView>
+
+#include <memory>
+
+namespace brisvane::testing {
+namespace {
+
+using ui::LocatorKind;
+using Files = std::map<std::string, std::string>;
+
+class LocatorWindowTest : public LocatorTestBase {
+protected:
+    // A locator made as the main window makes it: hidden, with the saved value.
+    ui::LocatorWindow& Make(LocatorKind kind, const char* startIn) {
+        EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
+        window_ = std::make_unique<ui::LocatorWindow>(
+            kind, state_, services_, [this] { ++mainShown_; }, nullptr);
+        window_->SetLocation(QStringLiteral("SAVED"));
+        return *window_;
+    }
+
+    ui::LocatorWindow& Open(LocatorKind kind, const char* startIn) {
+        Make(kind, startIn).show();
+        return *window_;
+    }
+
+    template <typename Widget>
+    Widget& Control(const char* player, const char* song) {
+        const bool isPlayer = window_->objectName() == u"Form3";
+        auto* control = window_->findChild<Widget*>(QString::fromUtf8(isPlayer ? player : song));
+        EXPECT_NE(control, nullptr);
+        return *control;
+    }
+    ui::DriveList& Drives() { return Control<ui::DriveList>("Drive1", "Drive2"); }
+    ui::DirectoryList& Directories() { return Control<ui::DirectoryList>("Dir1", "Dir2"); }
+    ui::FileList& FileNames() { return Control<ui::FileList>("File1", "File2"); }
+
+    void Ok() { Click("Image3"); }
+    void Back() { Click("Image2"); }
+    void Click(const char* picture) {
+        auto* widget = window_->findChild<QWidget*>(QString::fromUtf8(picture));
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    // The values a run had before the window opened.
+    void GiveStateEarlierValues() {
+        state_.SongPath = "/old/song.mp3";
+        state_.PlayerDir = "/old/";
+        state_.PlayerFile = "oldplayer";
+    }
+
+    std::unique_ptr<ui::LocatorWindow> window_;
+};
+
+// Which files each list offers: upper-case endings count, other files,
+// directories and non-executables do not, a link to a program does.
+struct ListingCase {
+    const char* name;
+    LocatorKind kind;
+    const char* startIn;
+    QStringList listed;
+};
+
+class LocatorListingTest : public LocatorWindowTest,
+                           public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(LocatorListingTest, ListsNothingUntilShownThenTheMatchingFilesOfTheCurrentDirectory) {
+    ui::LocatorWindow& window = Make(GetParam().kind, GetParam().startIn);
+    // Made hidden at start-up, a locator must cost nearly nothing: no controls yet,
+    // and no directory listed or watched.
+    EXPECT_TRUE(window.findChildren<QObject*>().isEmpty());
+    EXPECT_EQ(window.Location(), u"SAVED");
+
+    window.show();
+    EXPECT_EQ(Directories().Path(), Path(GetParam().startIn));
+    EXPECT_EQ(FileNames().Path(), Path(GetParam().startIn));
+    EXPECT_TRUE(WaitForListing(FileNames(), GetParam().listed))
+        << ListedFiles(FileNames()).join(u',').toStdString();
+    EXPECT_EQ(window.Location(), u"SAVED");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LocatorListingTest,
+    ::testing::Values(ListingCase{"PlayerListsExecutables",
+                                  LocatorKind::Player,
+                                  "players",
+                                  {QStringLiteral("player"), QStringLiteral("player-link")}},
+                      ListingCase{"SongListsMp3FilesWhateverTheCase",
+                                  LocatorKind::Song,
+                                  "My Music",
+                                  {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(LocatorWindowTest, DriveListHasFocusAndTabRunsDriveDirectoryFile) {
+    ui::LocatorWindow& window = Open(LocatorKind::Song, "My Music");
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(QApplication::focusWidget(), &Drives());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Directories());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &FileNames());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Drives());
+}
+
+TEST_F(LocatorWindowTest, PlayerOkStoresTheClickedProgramAndWritesItsThreeFiles) {
+    Open(LocatorKind::Player, "players");
+    GiveStateEarlierValues();
+
+    // The link is listed under its own name; the location shows where it leads.
+    ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player-link")));
+    EXPECT_EQ(window_->Location(), Path("players/player"));
+    EXPECT_TRUE(SettingsFiles().empty()) << "a click alone stores nothing";
+
+    Ok();
+    const std::string players = Path("players").toStdString();
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", players + "/player\r\n"},
+                                      {"mp3dir.txt", players + "/\r\n"},
+                                      {"mp3file.txt", "player-link\r\n"}}));
+    EXPECT_EQ(state_.PlayerDir, players + "/");
+    EXPECT_EQ(state_.PlayerFile, "player-link");
+    EXPECT_EQ(state_.SongPath, "/old/song.mp3");
+    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(mainShown_, 1);
+}
+
+TEST_F(LocatorWindowTest, SongOkStoresTheClickedSongFromADirectoryWithSpaces) {
+    Open(LocatorKind::Song, "My Music");
+    GiveStateEarlierValues();
+
+    ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("SONG.MP3")));
+    EXPECT_EQ(window_->Location(), Path("My Music/SONG.MP3"));
+
+    Ok();
+    const std::string song = Path("My Music/SONG.MP3").toStdString();
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3song.txt", song + "\r\n"}}));
+    EXPECT_EQ(state_.SongPath, song);
+    EXPECT_EQ(state_.PlayerDir, "/old/");
+    EXPECT_EQ(state_.PlayerFile, "oldplayer");
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(mainShown_, 1);
+}
+
+TEST_F(LocatorWindowTest, OkAfterMovingToAnotherDirectoryStillStoresTheClickedFile) {
+    Open(LocatorKind::Player, "players");
+    ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player")));
+
+    // A double-click on the parent directory makes it the path; the file list follows.
+    const QModelIndex parent = DirectoryEntry(Directories(), root_);
+    ASSERT_TRUE(parent.isValid());
+    DoubleClick(Directories(), parent);
+    ASSERT_EQ(Directories().Path(), root_);
+    EXPECT_EQ(FileNames().Path(), root_);
+    EXPECT_TRUE(FileNames().FileName().isEmpty());
+
+    Ok();
+    const std::string players = Path("players").toStdString();
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", players + "/player\r\n"},
+                                      {"mp3dir.txt", players + "/\r\n"},
+                                      {"mp3file.txt", "player\r\n"}}));
+    EXPECT_EQ(state_.PlayerDir, players + "/");
+    EXPECT_EQ(state_.PlayerFile, "player");
+}
+
+TEST_F(LocatorWindowTest, TheDirectoryListOpensDownToTheCurrentDirectoryInView) {
+    Open(LocatorKind::Song, "My Music");
+    ui::DirectoryList& tree = Directories();
+    auto* files = tree.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+
+    // The drive's own listing arrives after the window shows and is sorted
+    // after that, which moves the rows down; the current directory must
+    // still be in view once both have happened.
+    QStringList events;
+    QObject::connect(
+        files, &QFileSystemModel::directoryLoaded, &tree,
+        [&](const QString& directory) { events << QStringLiteral("loaded ") + directory; });
+    QObject::connect(tree.model(), &QAbstractItemModel::layoutChanged, &tree,
+                     [&] { events << QStringLiteral("sorted"); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const qsizetype loaded = events.indexOf(QStringLiteral("loaded /"));
+            return loaded >= 0 && events.indexOf(QStringLiteral("sorted"), loaded) > loaded;
+        },
+        10000))
+        << events.join(u", ").toStdString();
+
+    const QModelIndex current = tree.currentIndex();
+    EXPECT_EQ(current.data(QFileSystemModel::FilePathRole).toString(), Path("My Music"));
+    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(current)))
+        << tree.visualRect(current).y();
+}
+
+TEST_F(LocatorWindowTest, EnterOnADirectoryMakesItThePath) {
+    Open(LocatorKind::Song, "players");
+    const QModelIndex music = DirectoryEntry(Directories(), Path("My Music"));
+    ASSERT_TRUE(music.isValid());
+    Directories().setCurrentIndex(music);
+    QTest::keyClick(&Directories(), Qt::Key_Return);
+
+    EXPECT_EQ(Directories().Path(), Path("My Music"));
+    EXPECT_TRUE(
+        WaitForListing(FileNames(), {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}));
+}
+
+// Leaving without a file clicked in this showing: nothing is stored or written.
+enum class Leave { OkWithoutClick, Back, CloseBox };
+
+struct LeaveCase {
+    const char* name;
+    LocatorKind kind;
+    Leave leave;
+    int mainShown;  // the close box shows nothing afterwards
+};
+
+class LocatorLeaveTest : public LocatorWindowTest,
+                         public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LocatorLeaveTest, WritesNothingAndKeepsTheRunsChoice) {
+    Open(GetParam().kind, GetParam().kind == LocatorKind::Player ? "players" : "My Music");
+    GiveStateEarlierValues();
+
+    switch (GetParam().leave) {
+        case Leave::OkWithoutClick:
+            Ok();
+            break;
+        case Leave::Back:
+            Back();
+            break;
+        case Leave::CloseBox:
+            window_->close();
+            break;
+    }
+
+    EXPECT_TRUE(SettingsFiles().empty());
+    EXPECT_EQ(state_.SongPath, "/old/song.mp3");
+    EXPECT_EQ(state_.PlayerDir, "/old/");
+    EXPECT_EQ(state_.PlayerFile, "oldplayer");
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(mainShown_, GetParam().mainShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leave, LocatorLeaveTest,
+    ::testing::Values(LeaveCase{"PlayerOkWithoutClick", LocatorKind::Player, Leave::OkWithoutClick,
+                                1},
+                      LeaveCase{"PlayerBack", LocatorKind::Player, Leave::Back, 1},
+                      LeaveCase{"PlayerCloseBox", LocatorKind::Player, Leave::CloseBox, 0},
+                      LeaveCase{"SongOkWithoutClick", LocatorKind::Song, Leave::OkWithoutClick, 1},
+                      LeaveCase{"SongBack", LocatorKind::Song, Leave::Back, 1},
+                      LeaveCase{"SongCloseBox", LocatorKind::Song, Leave::CloseBox, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain) {
+    // The player directory's file cannot be replaced while a directory stands in its way.
+    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("settings/mp3dir.txt")));
+    Open(LocatorKind::Player, "players");
+    ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player")));
+
+    Ok();
+    ASSERT_EQ(messages_.shown.size(), 1);
+    EXPECT_TRUE(messages_.shown.front().contains(u"mp3dir.txt"))
+        << messages_.shown.front().toStdString();
+    // Written in order: the location went before the failure, the file name never did.
+    const std::string player = Path("players/player").toStdString();
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", player + "\r\n"}}));
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(mainShown_, 0);
+
+    ASSERT_TRUE(QDir(Path("settings/mp3dir.txt")).removeRecursively());
+    Ok();
+    EXPECT_EQ(SettingsFiles().size(), 3u);
+    EXPECT_EQ(SettingsFiles()["mp3file.txt"], "player\r\n");
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(mainShown_, 1);
+}
+
+TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsBack) {
+    const QString noDisc = Path("no disc");
+    drives_ = {QStringLiteral("/"), root_, noDisc};
+    Open(LocatorKind::Song, "My Music");
+    EXPECT_EQ(Drives().Drive(), root_) << "the drive holding the current directory most closely";
+
+    Drives().setCurrentIndex(Drives().findData(noDisc));
+    EXPECT_EQ(Drives().Drive(), root_);
+    EXPECT_EQ(Directories().Path(), Path("My Music"));
+    EXPECT_EQ(FileNames().Path(), Path("My Music"));
+    EXPECT_TRUE(messages_.shown.isEmpty());
+
+    Drives().setCurrentIndex(Drives().findData(QStringLiteral("/")));
+    EXPECT_EQ(Drives().Drive(), u"/");
+    EXPECT_EQ(Directories().Path(), u"/");
+    EXPECT_EQ(FileNames().Path(), u"/");
+}
+
+}  // namespace
+}  // namespace brisvane::testing
