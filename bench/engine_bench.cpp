@@ -3,6 +3,7 @@
 
 #include "engine/alarm_tick.h"
 #include "engine/time_of_day.h"
+#include "support/test_fakes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,23 +32,10 @@ public:
     }
 };
 
-class NullOutlets : public AlarmOutlets {
-public:
-    void ShowClockText(const std::string&) override {}
-    void ShowAlarmText(const std::string&) override {}
-    void SoundBeep() override {}
-    void LaunchPlayer() override {}
-    void ShowInvalidTimeMessage() override {}
-    void ClearEntry() override {}
-    void SetAlertUpperText(const std::string&) override {}
-    void SetAlertLowerText(const std::string&) override {}
-    void ShowAlert() override {}
-};
-
 struct Bench {
     FixedClock clock;
     TrivialFormat format;
-    NullOutlets outlets;
+    testing::NullOutlets outlets;
     AlarmState state;
     TimeServices time{clock, format};
 

@@ -16,7 +16,7 @@ using testing::FakeClock;
 using testing::PlainTimeFormat;
 using testing::RecordingOutlets;
 
-constexpr TimeOfDay At(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+using testing::At;
 constexpr bool kAm = true;
 constexpr bool kPm = false;
 

@@ -54,18 +54,10 @@ private:
 };
 
 // Notes the local time of every ring and ignores the displays.
-class RingLog : public AlarmOutlets {
+class RingLog : public testing::NullOutlets {
 public:
     explicit RingLog(const SimulatedLocalClock& clock) : clock_(clock) {}
     void SoundBeep() override { rings.push_back(clock_.Stamp()); }
-    void ShowClockText(const std::string&) override {}
-    void ShowAlarmText(const std::string&) override {}
-    void LaunchPlayer() override {}
-    void ShowInvalidTimeMessage() override {}
-    void ClearEntry() override {}
-    void SetAlertUpperText(const std::string&) override {}
-    void SetAlertLowerText(const std::string&) override {}
-    void ShowAlert() override {}
 
     std::vector<std::string> rings;
 

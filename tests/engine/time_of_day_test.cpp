@@ -1,4 +1,5 @@
 #include "engine/time_of_day.h"
+#include "support/test_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace brisvane {
 namespace {
 
-constexpr TimeOfDay At(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+using testing::At;
 
 struct ParseCase {
     const char* name;

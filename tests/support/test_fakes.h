@@ -14,6 +14,23 @@
 
 namespace brisvane::testing {
 
+// A time of day written as the clock shows it.
+constexpr TimeOfDay At(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+
+// Outlets that do nothing; tests and benchmarks override what they watch.
+class NullOutlets : public AlarmOutlets {
+public:
+    void ShowClockText(const std::string&) override {}
+    void ShowAlarmText(const std::string&) override {}
+    void SoundBeep() override {}
+    void LaunchPlayer() override {}
+    void ShowInvalidTimeMessage() override {}
+    void ClearEntry() override {}
+    void SetAlertUpperText(const std::string&) override {}
+    void SetAlertLowerText(const std::string&) override {}
+    void ShowAlert() override {}
+};
+
 // A clock that stands still until the test moves it.
 class FakeClock : public Clock {
 public:

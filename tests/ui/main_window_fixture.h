@@ -24,10 +24,6 @@
 
 namespace brisvane::testing {
 
-constexpr TimeOfDay At(int hours, int minutes, int seconds = 0) {
-    return hours * 3600 + minutes * 60 + seconds;
-}
-
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() : store(settingsFolder.path().toStdString()) {
