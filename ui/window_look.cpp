@@ -24,8 +24,8 @@ QFont FontOf(const QStringList& families, double points, bool bold, bool italic)
 }  // namespace
 
 QFont SansSerifFont(double points, bool bold) {
-    return FontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, points,
-                  bold, false);
+    // Where it is missing, the style hint lets the system pick its own sans-serif.
+    return FontOf({QStringLiteral("MS Sans Serif")}, points, bold, false);
 }
 
 QFont ArialFont(double points, bool bold, bool italic) {

@@ -25,9 +25,7 @@ inline constexpr QColor kRed{255, 0, 0};
 // The icon every window carries.
 inline constexpr char16_t kIconPath[] = u":/pictures/icon.png";
 
-// "MS Sans Serif" where the system has it. Elsewhere Liberation Sans, the
-// metric twin of Arial that the set-up installs: a fixed fallback keeps the
-// small captions the same width on every machine.
+// "MS Sans Serif" where the system has it, elsewhere the system's sans-serif.
 QFont SansSerifFont(double points, bool bold);
 
 // "Arial"; fontconfig resolves it to Liberation Sans where Arial is missing.

@@ -2,6 +2,7 @@
 // and "Quillon Inc. Homepage..." run.
 
 #include "ui/credits_window.h"
+#include "tests/ui/font_families.h"
 #include "tests/ui/locator_test_support.h"
 #include "ui/homepage.h"
 
@@ -69,7 +70,7 @@ TEST_F(CreditsWindowTest, ControlsInPlaceStackedAsListedWithTheirLook) {
             EXPECT_EQ(label->text(), QString::fromUtf8(control.text));
         }
         if (control.points > 0) {
-            EXPECT_EQ(QFontInfo(label->font()).family(), u"Liberation Sans")
+            EXPECT_EQ(QFontInfo(label->font()).family(), testing::kArialStandIn)
                 << "Arial or its metric twin";
             EXPECT_DOUBLE_EQ(label->font().pointSizeF(), control.points);
             EXPECT_TRUE(label->font().bold());

@@ -1,6 +1,7 @@
 // The locators' look: every control's kind, place, size, text, font and
 // colours, the frames drawn behind the lists, and a resize that moves nothing.
 
+#include "tests/ui/font_families.h"
 #include "tests/ui/locator_test_support.h"
 #include "ui/locator_window.h"
 
@@ -156,9 +157,10 @@ TEST_P(LocatorLayoutTest, FontsAndColours) {
         SCOPED_TRACE(look.name);
         const QWidget* widget = Find(look.name);
         ASSERT_NE(widget, nullptr);
-        // "MS Sans Serif" 8.25 point, or the one stand-in every installation has.
+        // "MS Sans Serif" 8.25 point, or the system's sans-serif where it is missing.
         const QFontInfo font(widget->font());
-        EXPECT_TRUE(font.family() == u"MS Sans Serif" || font.family() == u"Liberation Sans")
+        EXPECT_TRUE(font.family() == u"MS Sans Serif" ||
+                    font.family() == testing::SystemSansSerifFamily())
             << font.family().toStdString();
         EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), 8.25);
         EXPECT_EQ(widget->font().bold(), look.bold);

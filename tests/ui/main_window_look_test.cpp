@@ -4,6 +4,7 @@
 
 #include "main_window_fixture.h"
 
+#include "tests/ui/font_families.h"
 #include "ui/picture_button.h"
 
 #include <QApplication>
@@ -35,8 +36,11 @@ struct FontLook {
 };
 constexpr FontLook kSmall{"MS Sans Serif", 8.25, true};
 constexpr FontLook kLarge{"Arial", 14.25, true};
-// Where the named family is missing, both resolve to the metric twin of Arial.
-const QString kFallbackFamily = QStringLiteral("Liberation Sans");
+// What each family becomes where it is missing.
+QString FallbackFamily(const FontLook& look) {
+    return look.family == kLarge.family ? testing::kArialStandIn
+                                        : testing::SystemSansSerifFamily();
+}
 
 struct Colours {
     QColor text;
@@ -123,7 +127,7 @@ void ExpectLooksLike(const QWidget& parent, const Control& control) {
         EXPECT_FALSE(font.italic());
         const QString resolved = QFontInfo(font).family();
         EXPECT_TRUE(resolved == QString::fromLatin1(control.font->family) ||
-                    resolved == kFallbackFamily)
+                    resolved == FallbackFamily(*control.font))
             << resolved.toStdString();
     }
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
