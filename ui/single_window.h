@@ -26,8 +26,6 @@ public:
         return *window_;
     }
 
-    Window* Existing() const { return window_.data(); }
-
     // Creates the window if needed, shows it modeless and brings it to the front.
     Window& Show() {
         Window& window = Get();
