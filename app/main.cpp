@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         const brisvane::platform::LocalClock clock;
         const brisvane::platform::LocaleTimeFormat format;
         const brisvane::platform::DesktopLauncher launcher;
-        const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder());
+        const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder(),
+                                              brisvane::EarlierSettingsFolder());
 
         brisvane::ui::WindowServices services;
         services.clock = &clock;

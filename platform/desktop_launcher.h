@@ -5,7 +5,8 @@
 namespace brisvane::platform {
 
 // Starts programs as the desktop shell does, detached from this program.
-// Windows: ShellExecuteA on the desktop window, shown minimized. Elsewhere:
+// Windows: ShellExecuteA on the desktop window, shown minimized; a parameter
+// text with spaces is quoted, so the program gets it as one argument. Elsewhere:
 // `file` in `directory` when it exists there, else `file` on PATH; the
 // parameter text is one argument (none when empty), never seen by a shell.
 class DesktopLauncher : public ProgramLauncher {

@@ -1,7 +1,14 @@
 # The Debian packages each task needs; sourced by the other scripts.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
-# The Windows build of the plain parts, tested under wine: the cross compiler,
-# 64-bit wine alone (the programs are 64-bit, so no i386 multiarch), and
-# GoogleTest's sources to compile with the cross compiler.
-WINDOWS_PACKAGES=(cmake make googletest g++-mingw-w64-x86-64 wine wine64)
+# The Windows build, tested under wine: the cross compiler, 64-bit wine
+# alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources
+# to compile with the cross compiler, the icon converter, the fonts the
+# windows are drawn with, an X server with a window manager for the real
+# program, and the installer's and the zip's makers.
+WINDOWS_PACKAGES=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 imagemagick
+  fonts-liberation xvfb xauth xdotool x11-utils openbox nsis zip unzip)
+# Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh):
+# the source tools, the build tools, and Debian's Qt for the host tools.
+QT_WINDOWS_PACKAGES=(dpkg-dev patch xz-utils cmake ninja-build perl python3
+  g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools)

@@ -25,6 +25,16 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+// Opens by the path's own characters: on Windows a folder such as the user's
+// application data may hold names the 8-bit code page cannot spell.
+std::FILE* OpenFile(const fs::path& file, bool forWriting) {
+#ifdef _WIN32
+    return _wfopen(file.c_str(), forWriting ? L"wb" : L"rb");
+#else
+    return std::fopen(file.c_str(), forWriting ? "wb" : "rb");
+#endif
+}
+
 // A name beside the target that no other writer is likely to pick.
 fs::path TemporaryNameFor(const fs::path& target) {
     std::random_device random;
@@ -42,7 +52,7 @@ fs::path TemporaryNameFor(const fs::path& target) {
 // the file the user knows.
 void WriteWholeFile(const fs::path& file, const std::string& content, const fs::path& target) {
     errno = 0;
-    FileHandle handle(std::fopen(file.string().c_str(), "wb"));
+    FileHandle handle(OpenFile(file, true));
     if (!handle) ThrowWriteError(target, ErrnoText(errno));
     if (std::fwrite(content.data(), 1, content.size(), handle.get()) != content.size() ||
         std::fflush(handle.get()) != 0) {
@@ -56,6 +66,10 @@ void WriteWholeFile(const fs::path& file, const std::string& content, const fs::
 
 fs::path DefaultSettingsFolder() {
 #ifdef _WIN32
+    // The user's own roaming application data: a standard user cannot
+    // create files in c:\.
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData != nullptr && appData[0] != L'\0') return fs::path(appData) / "Brisvane";
     return fs::path("c:\\");
 #else
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
@@ -65,7 +79,16 @@ fs::path DefaultSettingsFolder() {
 #endif
 }
 
-SettingsStore::SettingsStore(fs::path folder) : folder_(std::move(folder)) {}
+fs::path EarlierSettingsFolder() {
+#ifdef _WIN32
+    return fs::path("c:\\");
+#else
+    return {};
+#endif
+}
+
+SettingsStore::SettingsStore(fs::path folder, fs::path earlierFolder)
+    : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
 SavedSettings SettingsStore::LoadSettings() const {
     SavedSettings saved;
@@ -77,10 +100,14 @@ SavedSettings SettingsStore::LoadSettings() const {
 }
 
 std::string SettingsStore::ReadSetting(const std::string& fileName) const {
-    const fs::path file = folder_ / fileName;
+    fs::path file = folder_ / fileName;
     std::error_code error;
+    // Only a file missing from the folder is looked for in the earlier one:
+    // once written here, the earlier value is out of date.
+    if (!earlierFolder_.empty() && !fs::exists(fs::symlink_status(file, error)))
+        file = earlierFolder_ / fileName;
     if (!fs::is_regular_file(file, error)) return {};
-    FileHandle handle(std::fopen(file.string().c_str(), "rb"));
+    FileHandle handle(OpenFile(file, false));
     if (!handle) return {};
 
     // The line ends at the first CR; a bare LF belongs to the value. Whatever

@@ -26,15 +26,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where the settings live by default: c:\ on Windows; on other systems
+// Where the settings live by default: on Windows %APPDATA%\Brisvane, or the
+// root of drive C when APPDATA is not set; on other systems
 // $XDG_CONFIG_HOME/brisvane, or ~/.config/brisvane when that is not set.
 std::filesystem::path DefaultSettingsFolder();
 
+// Where earlier versions kept the settings: c:\ on Windows, which a standard
+// user cannot write; none (the empty path) elsewhere.
+std::filesystem::path EarlierSettingsFolder();
+
 // One-line text files, each holding a value followed by CR LF. Values are
-// bytes in the system's 8-bit encoding and are stored unchanged.
+// bytes in the system's 8-bit encoding and are stored unchanged. Files are
+// written to `folder`; one missing there is read from `earlierFolder`, when
+// given, so a value saved by an earlier version is not lost.
 class SettingsStore {
 public:
-    explicit SettingsStore(std::filesystem::path folder);
+    explicit SettingsStore(std::filesystem::path folder,
+                           std::filesystem::path earlierFolder = {});
 
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -42,7 +50,9 @@ public:
     // empty text. Never throws for a bad file.
     SavedSettings LoadSettings() const;
 
-    // The first line of one file: everything before the first CR.
+    // The first line of one file: everything before the first CR. The file
+    // is looked for in the folder, then, when it is not there, in the
+    // earlier folder.
     std::string ReadSetting(const std::string& fileName) const;
 
     // Replaces the file's content with value + CR LF. The new content goes to
@@ -53,6 +63,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path earlierFolder_;
 };
 
 }  // namespace brisvane

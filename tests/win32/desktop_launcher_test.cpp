@@ -95,18 +95,43 @@ TEST_F(DesktopLauncherTest, StartsThePlayerByBareNameInItsFolderMinimizedWithThe
     EXPECT_EQ(record->show, std::to_string(SW_SHOWMINIMIZED));
 }
 
-TEST_F(DesktopLauncherTest, PassesAHandEditedSongPathUnquotedAsStored) {
-    state.SongPath = "C:\\My Music\\Morning Song.mp3";
+// A volume without 8.3 names gives the long path back, spaces and all, as a
+// hand-edited settings file may hold it too: still one argument.
+TEST_F(DesktopLauncherTest, ASongPathWithSpacesReachesThePlayerAsOneArgument) {
+    const struct {
+        const char* stored;
+        const char* argument;
+    } cases[] = {
+        {"C:\\My Music\\Morning Song.mp3", "C:\\My Music\\Morning Song.mp3"},
+        {"D:\\Music\\Tab\tSong.mp3", "D:\\Music\\Tab\tSong.mp3"},
+        // Quoted by the user already: not quoted again.
+        {"\"C:\\My Music\\Morning Song.mp3\"", "C:\\My Music\\Morning Song.mp3"},
+        // Trailing backslashes stay backslashes, not an escaped quote.
+        {"C:\\My Music\\", "C:\\My Music\\"},
+        {"C:\\My Music\\\\", "C:\\My Music\\\\"},
+    };
+    for (const auto& c : cases) {
+        DeleteFileA(recordFile.c_str());
+        state.SongPath = c.stored;
+
+        EXPECT_GT(StartDoc(state, launcher, ""), 32) << c.stored;
+
+        const std::optional<Record> record = WaitForRecord();
+        ASSERT_TRUE(record) << "the player did not start for " << c.stored;
+        EXPECT_EQ(record->arguments, std::vector<std::string>{c.argument}) << c.stored;
+    }
+}
+
+TEST_F(DesktopLauncherTest, TheRealLongPathOfASongWithSpacesIsOneArgument) {
+    state.SongPath = songFile;
 
     EXPECT_GT(StartDoc(state, launcher, ""), 32);
 
     const std::optional<Record> record = WaitForRecord();
     ASSERT_TRUE(record) << "the player did not start";
-    const std::string tail = " " + state.SongPath;
-    ASSERT_GE(record->command.size(), tail.size());
-    EXPECT_EQ(record->command.substr(record->command.size() - tail.size()), tail);
-    EXPECT_EQ(record->arguments,
-              (std::vector<std::string>{"C:\\My", "Music\\Morning", "Song.mp3"}));
+    ASSERT_EQ(record->arguments.size(), 1u);
+    EXPECT_TRUE(win32_test::SameFile(record->arguments.front(), songFile))
+        << record->arguments.front();
 }
 
 TEST_F(DesktopLauncherTest, AnEmptySongPassesNoArgument) {

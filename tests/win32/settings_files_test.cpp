@@ -31,20 +31,32 @@ std::vector<std::string> NamesIn(const std::string& folder) {
     return names;
 }
 
-// The real files in c:\, inside the test prefix; removed afterwards.
-class DriveRootSettingsTest : public ::testing::Test {
+// The user's application data folder, as Windows names it.
+fs::path AppData() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", folder, MAX_PATH + 1);
+    return length > 0 && length <= MAX_PATH ? fs::path(folder) : fs::path();
+}
+
+// The real files in %APPDATA%\Brisvane and c:\, inside the test prefix;
+// removed afterwards.
+class UserSettingsTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_FALSE(AppData().empty()) << "APPDATA is not set"; }
     void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(AppData() / "Brisvane", ignored);
         for (const char* name : kFiles) DeleteFileA((std::string("c:\\") + name).c_str());
     }
 
     static constexpr const char* kFiles[] = {kSongFile, kPlayerLocationFile, kPlayerDirFile,
                                              kPlayerFileFile};
+    const SettingsStore store{DefaultSettingsFolder(), EarlierSettingsFolder()};
 };
 
-TEST_F(DriveRootSettingsTest, TheFourFilesRoundTripInCByteForByte) {
-    const SettingsStore store(DefaultSettingsFolder());
-    ASSERT_EQ(store.Folder(), fs::path("c:\\"));
+TEST_F(UserSettingsTest, TheFourFilesRoundTripInTheUsersAppDataByteForByte) {
+    ASSERT_EQ(store.Folder(), AppData() / "Brisvane");
+    const std::string folder = store.Folder().string() + "\\";
 
     const SavedSettings values{"C:\\M\xDCSIK\\\xC9T\xC9~1.MP3", AllBytesButCr(),
                                "C:\\PROGRA~1\\PLAYER\\", "Wake Player.exe"};
@@ -53,16 +65,41 @@ TEST_F(DriveRootSettingsTest, TheFourFilesRoundTripInCByteForByte) {
     store.WriteSetting(kPlayerDirFile, values.PlayerDir);
     store.WriteSetting(kPlayerFileFile, values.PlayerFile);
 
-    EXPECT_EQ(ReadBytes("c:\\mp3song.txt"), values.Song + "\r\n");
-    EXPECT_EQ(ReadBytes("c:\\mp3loc.txt"), values.PlayerLocation + "\r\n");
-    EXPECT_EQ(ReadBytes("c:\\mp3dir.txt"), values.PlayerDir + "\r\n");
-    EXPECT_EQ(ReadBytes("c:\\mp3file.txt"), values.PlayerFile + "\r\n");
+    EXPECT_EQ(ReadBytes(folder + "mp3song.txt"), values.Song + "\r\n");
+    EXPECT_EQ(ReadBytes(folder + "mp3loc.txt"), values.PlayerLocation + "\r\n");
+    EXPECT_EQ(ReadBytes(folder + "mp3dir.txt"), values.PlayerDir + "\r\n");
+    EXPECT_EQ(ReadBytes(folder + "mp3file.txt"), values.PlayerFile + "\r\n");
+    for (const char* name : kFiles) {
+        EXPECT_FALSE(win32_test::Exists(std::string("c:\\") + name)) << name;
+    }
 
     const SavedSettings loaded = store.LoadSettings();
     EXPECT_EQ(loaded.Song, values.Song);
     EXPECT_EQ(loaded.PlayerLocation, values.PlayerLocation);
     EXPECT_EQ(loaded.PlayerDir, values.PlayerDir);
     EXPECT_EQ(loaded.PlayerFile, values.PlayerFile);
+}
+
+TEST_F(UserSettingsTest, WhatAnEarlierVersionSavedInCIsReadAndKept) {
+    ASSERT_TRUE(win32_test::WriteBytes("c:\\mp3song.txt", "C:\\OLD\\SONG.MP3\r\n"));
+    ASSERT_TRUE(win32_test::WriteBytes("c:\\mp3file.txt", "old.exe\r\n"));
+    EXPECT_EQ(store.LoadSettings().Song, "C:\\OLD\\SONG.MP3");
+
+    store.WriteSetting(kPlayerFileFile, "new.exe");
+    const SavedSettings loaded = store.LoadSettings();
+    EXPECT_EQ(loaded.Song, "C:\\OLD\\SONG.MP3");
+    EXPECT_EQ(loaded.PlayerFile, "new.exe");
+    EXPECT_EQ(ReadBytes("c:\\mp3file.txt"), "old.exe\r\n");
+}
+
+TEST(DefaultSettingsFolderTest, WithoutAppDataTheSettingsStayInC) {
+    const fs::path appData = AppData();
+    ASSERT_EQ(_wputenv_s(L"APPDATA", L""), 0);
+    const fs::path folder = DefaultSettingsFolder();
+    _wputenv_s(L"APPDATA", appData.c_str());
+
+    EXPECT_EQ(folder, fs::path("c:\\"));
+    EXPECT_EQ(DefaultSettingsFolder(), appData / "Brisvane");
 }
 
 TEST(SettingsFilesTest, RewritingReplacesTheWholeFileAndLeavesNothingBeside) {

@@ -1,0 +1,19 @@
+# brisvane.exe: a GUI program (no console), statically linked against the
+# static Qt, with the icon and a version as Windows resources; its stripped
+# copy, a .zip of it and the installer are made from it (installer/).
+set_target_properties(brisvane PROPERTIES WIN32_EXECUTABLE ON)
+
+# Windows wants the icon as .ico: the 32 x 32 picture, and a 16 x 16 one for
+# title bars and lists.
+find_program(BRISVANE_CONVERT convert REQUIRED)
+set(BRISVANE_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/brisvane.ico)
+add_custom_command(OUTPUT ${BRISVANE_ICON_FILE}
+  COMMAND ${BRISVANE_CONVERT} ${PROJECT_SOURCE_DIR}/ui/pictures/icon.png
+          -define icon:auto-resize=32,16 ${BRISVANE_ICON_FILE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/ui/pictures/icon.png
+  COMMENT "Making the program's Windows icon"
+  VERBATIM)
+configure_file(brisvane.rc.in ${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc @ONLY)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc PROPERTIES
+  OBJECT_DEPENDS ${BRISVANE_ICON_FILE})
+target_sources(brisvane PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc)
