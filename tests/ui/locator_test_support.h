@@ -33,7 +33,9 @@ namespace brisvane::testing {
 
 // The tree:
 //   My Music/      SONG.MP3, quiet.mp3, notes.txt, folder.mp3/
-//   players/       player (executable), player-link -> player, readme.txt
+//   players/       player (executable), player-link -> player, readme.txt;
+//                  on Windows, whose programs are known by their ending,
+//                  player.exe, TOOL.BAT (a program, but no .exe) and readme.txt
 //   players/old versions/
 class LocatorTestBase : public ::testing::Test {
 protected:
@@ -46,9 +48,14 @@ protected:
         WriteFile(QStringLiteral("My Music/SONG.MP3"), false);
         WriteFile(QStringLiteral("My Music/quiet.mp3"), false);
         WriteFile(QStringLiteral("My Music/notes.txt"), false);
-        WriteFile(QStringLiteral("players/player"), true);
         WriteFile(QStringLiteral("players/readme.txt"), false);
+#ifdef _WIN32
+        WriteFile(QStringLiteral("players/player.exe"), false);
+        WriteFile(QStringLiteral("players/TOOL.BAT"), false);
+#else
+        WriteFile(QStringLiteral("players/player"), true);
         ASSERT_TRUE(QFile::link(QStringLiteral("player"), Path("players/player-link")));
+#endif
 
         settings_ = std::make_unique<SettingsStore>(Path("settings").toStdString());
         services_.settings = settings_.get();
@@ -91,7 +98,7 @@ protected:
     QTemporaryDir temporary_;
     QString root_;
     const QString startDirectory_ = QDir::currentPath();
-    QStringList drives_{QStringLiteral("/")};
+    QStringList drives_{QDir::rootPath()};
     bool browserStarts_ = true;
     QStringList opened_;
     int mainShown_ = 0;

@@ -1,8 +1,15 @@
 # The player and song locators, the credits window and the homepage command.
+# What the lists browse differs on Windows (drive letters, programs ending in
+# .exe, short paths): tests/win32 has that version of the browsing tests.
+if(WIN32)
+  set(locator_browsing_test ${PROJECT_SOURCE_DIR}/tests/win32/locator_window_test.cpp)
+else()
+  set(locator_browsing_test ${CMAKE_CURRENT_LIST_DIR}/locator_window_test.cpp)
+endif()
 brisvane_add_test(locator_window_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/credits_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/locator_layout_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/locator_window_test.cpp
+    ${locator_browsing_test}
   LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
   LABELS gui)

@@ -29,6 +29,20 @@ add_test(NAME wine_session_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine_session LABELS wine)
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session LABELS wine)
 
+# The window tests draw offscreen (wine has no screen for Qt's Windows
+# platform without an X server), whose fonts Qt reads from a folder and knows
+# only by their own names: there is no Arial, and nothing tells Qt that
+# Liberation Sans stands in for it. With Liberation Sans alone in the folder,
+# every family the windows ask for comes out as Arial's metric twin, as the
+# tests expect. Wine hands the program no Unix variable starting with QT_;
+# WINEQT_ arrives as QT_.
+file(GLOB brisvane_test_fonts /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf)
+if(NOT brisvane_test_fonts)
+  message(FATAL_ERROR "The window tests need Liberation Sans (package fonts-liberation)")
+endif()
+file(COPY ${brisvane_test_fonts} DESTINATION ${CMAKE_BINARY_DIR}/test-fonts)
+list(APPEND BRISVANE_TEST_ENVIRONMENT "WINEQT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/test-fonts")
+
 # A test that hangs under wine (a dialog nobody sees) fails in a minute.
 list(APPEND BRISVANE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session TIMEOUT 60)
 # Listing a test program's tests starts it under wine, which may first have to
