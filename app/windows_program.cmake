@@ -17,3 +17,6 @@ configure_file(brisvane.rc.in ${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc @ONLY)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc PROPERTIES
   OBJECT_DEPENDS ${BRISVANE_ICON_FILE})
 target_sources(brisvane PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc)
+# The installer shows the same icon.
+add_custom_target(brisvane_windows_icon DEPENDS ${BRISVANE_ICON_FILE})
+set_property(GLOBAL PROPERTY BRISVANE_ICON_FILE ${BRISVANE_ICON_FILE})
