@@ -2,7 +2,9 @@
 # Runs Windows programs under wine in a prefix of the build's own, headless
 # and quiet.
 #   wine-run.sh STATE_DIR program.exe [arguments...]   run one program
-#   wine-run.sh STATE_DIR --start                      start the session
+#   wine-run.sh STATE_DIR --start [KEEPER.exe]         start the session; with
+#                                                      a desktop keeper, keep
+#                                                      the desktop open too
 #   wine-run.sh STATE_DIR --stop                       end it
 # STATE_DIR holds the prefix, a home folder for wine and the session lock.
 # BRISVANE_WINE_DISPLAY names an X display for the programs' windows; a
@@ -59,9 +61,28 @@ start_session() {
     ) 9>"$state/session.lock"
 }
 
+# Starts the keeper detached (tests/win32/wine_desktop_keeper.cpp says why)
+# and waits until it has the desktop up; a keeper already running stays.
+keep_desktop() {
+    ready="$state/desktop-kept"
+    rm -f "$ready"
+    # At most half an hour, should nothing end the session.
+    setsid wine "$1" "Z:$ready" 1800 </dev/null >/dev/null 2>&1 9>&- &
+    keeper=$!
+    tries=0
+    until [ -e "$ready" ]; do
+        # A second keeper ends at once: the first one has the desktop.
+        if ! kill -0 "$keeper" 2>/dev/null; then wait "$keeper" && return 0; return 1; fi
+        tries=$((tries + 1))
+        [ "$tries" -le 600 ] || return 1
+        sleep 0.05
+    done
+}
+
 case "${1-}" in
     --start)
         start_session
+        if [ -n "${2-}" ]; then keep_desktop "$2"; fi
         ;;
     --stop)
         (

@@ -24,7 +24,10 @@ add_custom_command(OUTPUT ${brisvane_wine_prefix_stamp}
   VERBATIM)
 add_custom_target(brisvane_wine_prefix ALL DEPENDS ${brisvane_wine_prefix_stamp})
 
-add_test(NAME wine_session_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
+# Wine's desktop is kept open for the whole run: see wine_desktop_keeper.cpp.
+add_executable(brisvane_wine_desktop_keeper WIN32 ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_keeper.cpp)
+add_test(NAME wine_session_start
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start $<TARGET_FILE:brisvane_wine_desktop_keeper>)
 add_test(NAME wine_session_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine_session LABELS wine)
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session LABELS wine)
