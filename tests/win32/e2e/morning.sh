@@ -20,7 +20,7 @@ app_data="$WINE_C/users/$(id -un)/AppData/Roaming/Brisvane"
 # path is a long one, as on a volume without 8.3 names.
 files="$WINE_C/Brisvane E2E"
 rm -rf "$files"
-trap 'status=$?; rm -rf "$files" "$WINE_C"/mp3*.txt "$app_data"; (exit $status); wine_end' EXIT
+trap 'status=$?; rm -rf "$files" "$WINE_C"/mp3*.txt "$app_data"; wine_end "$status"' EXIT
 mkdir -p "$files/Wake Player" "$files/My Music"
 cp "$recorder" "$files/Wake Player/Wake Player.exe"
 printf 'ID3' >"$files/My Music/wake up song.mp3"

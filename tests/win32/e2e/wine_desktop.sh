@@ -34,7 +34,7 @@ WRAPPER
     e2e_begin "$wrapper" "$3"
     mv "$wrapper" "$E2E_TMP/wine-program"
     E2E_PROGRAM=$E2E_TMP/wine-program
-    trap 'wine_end' EXIT
+    trap 'wine_end $?' EXIT
 
     export BRISVANE_WINE_DISPLAY=$DISPLAY
     # A server left from an earlier run would show windows on its display.
@@ -45,12 +45,15 @@ WRAPPER
     e2e_log "wine session on $DISPLAY"
 }
 
+# wine_end STATUS: the EXIT trap; ends everything and exits with STATUS.
 wine_end() {
-    local status=$?
+    local status=$1 pid
+    set +e
     # The programs first, then the session, then the X server.
     for pid in "${E2E_PROGRAM_PIDS[@]}"; do e2e_stop_process "$pid"; done
     E2E_PROGRAM_PIDS=()
     [ -n "$WINE_STATE" ] && "$WINE_RUN" "$WINE_STATE" --stop
+    # The harness's own clean-up reads the status from $?.
     (exit "$status")
     e2e_cleanup
 }
