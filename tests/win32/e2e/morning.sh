@@ -40,7 +40,7 @@ e2e_screenshot "$E2E_ARTIFACTS/main-window.png"
 
 # A time far enough ahead for the typing and the click; not across midnight.
 while (( $(date -u +%s) % 86400 > 86400 - 30 )); do sleep 1; done
-ring_at=$(($(date -u +%s) + 8))
+ring_at=$(($(date -u +%s) + 10))
 typed=$(date -u -d "@$ring_at" +%-I:%M:%S)
 # The entry box has the focus while the main window is active; the option
 # takes it when clicked, so it is picked after the typing.
@@ -48,6 +48,8 @@ e2e_activate "$E2E_MAIN"
 e2e_type "$typed"
 [ "$(date -u -d "@$ring_at" +%p)" = PM ] && e2e_click_main "${E2E_PM_AT[@]}"
 e2e_click_main "${E2E_SET_ALARM_AT[@]}"
+# A time already past when armed would first ring tomorrow.
+(($(date -u +%s) < ring_at)) || e2e_fail "typing the time took until after it; the machine is too slow for this scenario"
 e2e_wait_window alert '^Full Screen Alert $' "the alert window after Set Alarm"
 e2e_log "alarm set for $typed $(date -u -d "@$ring_at" +%p), $((ring_at - $(date -u +%s))) s ahead"
 state=$(e2e_window_state "$alert")

@@ -11,6 +11,9 @@
 # scenario.
 
 # shellcheck shell=bash disable=SC2034  # its globals are the scenarios' to read
+# Wine starts programs more slowly than Linux does, the more so on a busy
+# two-core machine: every wait may take twice the harness's default.
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 # shellcheck source=../../e2e/harness.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/harness.sh"
 
