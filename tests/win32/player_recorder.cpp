@@ -4,6 +4,7 @@
 //   directory=<working directory>
 //   command=<the whole command line>
 //   argument=<each argument after the program's name>
+//   time=<the local time of day it started, hh:mm:ss>
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX 1  // as the C++ library defines it
@@ -35,6 +36,13 @@ int main(int argc, char** argv) {
         record += argv[i];
         record += "\n";
     }
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
+    record += "time=";
+    record += time;
+    record += "\n";
 
     // Written aside and renamed, so the test never reads half a record.
     const std::string part = std::string(recordFile) + ".part";

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # The real brisvane.exe under wine, on an X server with a window manager: it
 # starts with the player and a song saved by an earlier version in c:\, the
-# user types a time a few seconds ahead and clicks "Set Alarm"; at that time
+# user types 6:30 shortly before 6:30 and clicks "Set Alarm"; at 6:30:01
 # the player (the recorder, as "Wake Player.exe") starts with the song as its
 # one argument and its own folder as working directory; "Back" and "Exit"
 # then end the program with status 0, and nothing was written.
 #   morning.sh WINE_RUN STATE_DIR BRISVANE_EXE RECORDER_EXE ARTIFACT_FOLDER
-# Wine reads the real clock (a preloaded fake clock does not reach the
-# Windows side of it), so the alarm is set a few seconds ahead of now.
 # shellcheck source=wine_desktop.sh
 source "$(dirname "$0")/wine_desktop.sh"
 [ $# -eq 5 ] || { echo "usage: $0 WINE_RUN STATE_DIR BRISVANE_EXE RECORDER_EXE ARTIFACT_FOLDER" >&2; exit 2; }
@@ -34,37 +32,34 @@ printf '%s\r\n' "$player_dir" >"$WINE_C/mp3dir.txt"
 printf '%s\r\n' "Wake Player.exe" >"$WINE_C/mp3file.txt"
 settings_before=$(cd "$WINE_C" && md5sum mp3*.txt)
 
-wine_start "$brisvane" BRISVANE_RECORD_FILE="$(wine_path "$record")"
+# The evening before is only a few real seconds long: the alarm is set at
+# 6:29:30 by a faked clock, which then jumps to 6:29:58. libfaketime,
+# preloaded into the program's wine process, moves its Windows clock too.
+e2e_fake_clock_set "2026-12-22 06:29:30"
+e2e_fake_clock_env
+wine_start "$brisvane" "${E2E_FAKE_ENV[@]}" BRISVANE_RECORD_FILE="$(wine_path "$record")"
 e2e_wait_main_window
 e2e_screenshot "$E2E_ARTIFACTS/main-window.png"
 
-# A time far enough ahead for the typing and the click; not across midnight.
-while (( $(date -u +%s) % 86400 > 86400 - 30 )); do sleep 1; done
-ring_at=$(($(date -u +%s) + 10))
-typed=$(date -u -d "@$ring_at" +%-I:%M:%S)
-# The entry box has the focus while the main window is active; the option
-# takes it when clicked, so it is picked after the typing.
-e2e_activate "$E2E_MAIN"
-e2e_type "$typed"
-[ "$(date -u -d "@$ring_at" +%p)" = PM ] && e2e_click_main "${E2E_PM_AT[@]}"
-e2e_click_main "${E2E_SET_ALARM_AT[@]}"
-# A time already past when armed would first ring tomorrow.
-(($(date -u +%s) < ring_at)) || e2e_fail "typing the time took until after it; the machine is too slow for this scenario"
+# The entry box has the focus from the start; AM is selected.
+e2e_set_alarm "6:30"
 e2e_wait_window alert '^Full Screen Alert $' "the alert window after Set Alarm"
-e2e_log "alarm set for $typed $(date -u -d "@$ring_at" +%p), $((ring_at - $(date -u +%s))) s ahead"
+e2e_log "alarm set at $(e2e_fake_clock_now) (faked clock)"
 state=$(e2e_window_state "$alert")
 [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
     e2e_fail "the alert window is not maximized: $state"
+[ ! -e "$record" ] || e2e_fail "the player started before the alarm time"
 
-e2e_wait_for "the player to start at $typed" test -s "$record"
+e2e_fake_clock_set "2026-12-22 06:29:58"
+e2e_wait_for "the player to start at 6:30:01 by the faked clock" test -s "$record"
 e2e_screenshot "$E2E_ARTIFACTS/ringing.png"
-started=$(date -u +%s)
-((started >= ring_at)) || e2e_fail "the player started $((ring_at - started)) s before the alarm time"
 cp "$record" "$E2E_ARTIFACTS/record.txt"
 expected_record="show=2
 directory=${player_dir%\\}
 argument=$song"
-[ "$(grep -v '^command=' "$record")" = "$expected_record" ] ||
+# The ring comes at 6:30:01; wine may take a second to start the player.
+[ "$(grep -v -e '^command=' -e '^time=' "$record")" = "$expected_record" ] &&
+    grep -qxE 'time=06:30:0[12]' "$record" ||
     e2e_fail "the player was started wrongly; the recorder noted:
 $(cat "$record")
 expected:
