@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         const brisvane::platform::LocaleTimeFormat format;
         const brisvane::platform::DesktopLauncher launcher;
         const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder(),
-                                              brisvane::EarlierSettingsFolder());
+                                               brisvane::EarlierSettingsFolder());
 
         brisvane::ui::WindowServices services;
         services.clock = &clock;

@@ -41,8 +41,7 @@ std::filesystem::path EarlierSettingsFolder();
 // given, so a value saved by an earlier version is not lost.
 class SettingsStore {
 public:
-    explicit SettingsStore(std::filesystem::path folder,
-                           std::filesystem::path earlierFolder = {});
+    explicit SettingsStore(std::filesystem::path folder, std::filesystem::path earlierFolder = {});
 
     const std::filesystem::path& Folder() const { return folder_; }
 

@@ -64,8 +64,8 @@ TEST_F(WindowsLocatorTest, ThePlayerListOffersExeFilesOnlyAndTheSongListMp3Files
         << ListedFiles(FileNames()).join(u',').toStdString();
 
     Open(LocatorKind::Song, "My Music");
-    EXPECT_TRUE(WaitForListing(FileNames(), {QStringLiteral("quiet.mp3"),
-                                             QStringLiteral("SONG.MP3")}))
+    EXPECT_TRUE(
+        WaitForListing(FileNames(), {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}))
         << ListedFiles(FileNames()).join(u',').toStdString();
 }
 
