@@ -138,6 +138,7 @@ mkdir -p "$work/build"
 }
 
 rm -rf "$work"
-touch "$stamp"
+# The stamp names the Debian source it was built from.
+basename "$dsc" .dsc >"$stamp"
 echo "Built Qt $qt_version for Windows in $(($(date +%s) - started)) s: $(du -sh "$prefix" | cut -f1)" >&2
 echo "$prefix"
