@@ -1,8 +1,8 @@
 # The player and song locators, the credits window and the homepage command.
 # What the lists browse differs on Windows (drive letters, programs ending in
-# .exe, short paths): tests/win32 has that version of the browsing tests.
+# .exe, short paths), which has its own version of the browsing tests.
 if(WIN32)
-  set(locator_browsing_test ${PROJECT_SOURCE_DIR}/tests/win32/locator_window_test.cpp)
+  set(locator_browsing_test ${CMAKE_CURRENT_LIST_DIR}/locator_window_win32_test.cpp)
 else()
   set(locator_browsing_test ${CMAKE_CURRENT_LIST_DIR}/locator_window_test.cpp)
 endif()
