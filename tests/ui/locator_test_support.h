@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -55,9 +56,11 @@ protected:
         services_.messages = &messages_;
         services_.shortPath = platform::ShortPathOf;
         services_.drives = [this] { return drives_; };
-        services_.openUrl = [this](const QString& url) {
+        services_.openUrl = [this](const QString& url,
+                                   const std::function<void(const QString&)>& failed) {
             opened_ << url;
-            return browserStarts_;
+            openerGivesUp_ = failed;
+            if (!browserStarts_) failed(QStringLiteral("no web browser could be started"));
         };
         services_.homepageUrl = QStringLiteral("https://brisvane.example.org/");
     }
@@ -94,6 +97,8 @@ protected:
     QStringList drives_{QStringLiteral("/")};
     bool browserStarts_ = true;
     QStringList opened_;
+    // What the last opener was given to call should it give up later.
+    std::function<void(const QString&)> openerGivesUp_;
     int mainShown_ = 0;
 
     AlarmState state_;

@@ -34,7 +34,7 @@ protected:
         services.messages = &messages;
         services.beep = [this] { ++beeps; };
         services.shortPath = [](const std::string& path) { return path; };
-        services.openUrl = [](const QString&) { return true; };
+        services.openUrl = [](const QString&, const std::function<void(const QString&)>&) {};
         services.drives = [] { return QStringList{QStringLiteral("/")}; };
         services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
     }

@@ -24,9 +24,10 @@ const SavedSettings kSaved{"/music/wake.mp3", "/opt/player/play", "/opt/player/"
 class MainWindowMenuTest : public MainWindowTest {
 protected:
     MainWindowMenuTest() {
-        services.openUrl = [this](const QString& url) {
+        services.openUrl = [this](const QString& url,
+                                  const std::function<void(const QString&)>& failed) {
             opened << url;
-            return browserStarts;
+            if (!browserStarts) failed(QStringLiteral("no web browser could be started"));
         };
         // The locators' lists open at the program's current directory.
         EXPECT_TRUE(QDir(browsed.path()).mkpath(QStringLiteral("My Music")));
@@ -140,8 +141,10 @@ TEST_P(HelpMenuTest, OpensTheHomepagesIndexOnceAndReportsABrowserThatCannotStart
     if (GetParam().browserStarts) {
         EXPECT_TRUE(messages.shown.isEmpty());
     } else {
-        EXPECT_EQ(messages.shown,
-                  QStringList{QStringLiteral("Could not start a web browser for ") + index + u'.'});
+        EXPECT_EQ(
+            messages.shown,
+            QStringList{QStringLiteral("Could not open ") + index +
+                        QStringLiteral(" in a web browser: no web browser could be started.")});
     }
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Timer()->isActive());
