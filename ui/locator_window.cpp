@@ -68,9 +68,12 @@ QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 QString Separator() { return QString::fromLatin1(platform::kPathSeparator); }
 
-QString WithTrailingSeparator(const QString& directory) {
-    if (directory.isEmpty() || directory.endsWith(Separator())) return directory;
-    return directory + Separator();
+std::string WithTrailingSeparator(const std::string& directory) {
+    const std::string separator = platform::kPathSeparator;
+    if (directory.empty() ||
+        directory.compare(directory.size() - separator.size(), separator.size(), separator) == 0)
+        return directory;
+    return directory + separator;
 }
 
 // A frame drawn behind a list; its caption takes the window's colours.
@@ -98,7 +101,7 @@ LocatorWindow::~LocatorWindow() = default;
 
 void LocatorWindow::setVisible(bool visible) {
     // Before the window first shows, so its controls show with it.
-    if (visible && location_ == nullptr) MakeControls();
+    if (visible && Label1 == nullptr) MakeControls();
     QWidget::setVisible(visible);
 }
 
@@ -134,12 +137,11 @@ void LocatorWindow::MakeControls() {
 
     AddLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 720, 2775, 255),
              Text(look.captionLabel), caption);
-    location_ = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
-                         savedLocation_, regular);
+    Label1 = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
+                      platform::FromSystemText(location_), regular);
     const QPalette system = QApplication::palette();
-    SetColours(*location_, system.color(QPalette::ButtonText), system.color(QPalette::Button),
-               true);
-    SetSingleBorder(*location_);
+    SetColours(*Label1, system.color(QPalette::ButtonText), system.color(QPalette::Button), true);
+    SetSingleBorder(*Label1);
 
     AddPicture(this, QStringLiteral("Image1"), look.bannerAt, Text(look.banner),
                Text(look.bannerReads));
@@ -161,17 +163,17 @@ void LocatorWindow::MakeControls() {
     connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
 }
 
-void LocatorWindow::SetLocation(const QString& location) {
-    savedLocation_ = location;
-    if (location_ != nullptr) location_->setText(location);
-}
-
-QString LocatorWindow::Location() const {
-    return location_ != nullptr ? location_->text() : savedLocation_;
+void LocatorWindow::SetLocation(const std::string& location) {
+    location_ = location;
+    if (Label1 != nullptr) Label1->setText(platform::FromSystemText(location_));
 }
 
 QString LocatorWindow::GetShortFileName(const QString& FileName) const {
-    return platform::FromSystemText(services_.shortPath(platform::ToSystemText(FileName)));
+    return platform::FromSystemText(ShortPathOf(FileName));
+}
+
+std::string LocatorWindow::ShortPathOf(const QString& path) const {
+    return services_.shortPath(platform::ToSystemText(path));
 }
 
 void LocatorWindow::showEvent(QShowEvent* event) {
@@ -207,8 +209,8 @@ void LocatorWindow::Dir1_Change() { file_->SetPath(directory_->Path()); }
 
 void LocatorWindow::File1_Click() {
     clicked_ = ClickedFile{file_->Path(), file_->FileName()};
-    location_->setText(GetShortFileName(QDir::toNativeSeparators(clicked_->directory) +
-                                        Separator() + clicked_->fileName));
+    SetLocation(ShortPathOf(QDir::toNativeSeparators(clicked_->directory) + Separator() +
+                            clicked_->fileName));
 }
 
 void LocatorWindow::Image3_Click() {
@@ -226,17 +228,16 @@ void LocatorWindow::Image3_Click() {
 void LocatorWindow::Image2_Click() { CloseAndShowMain(*this, showMain_); }
 
 void LocatorWindow::StoreChoice() {
-    const std::string location = platform::ToSystemText(location_->text());
     if (kind_ == LocatorKind::Song) {
-        StoreSongChoice(location, state_, *services_.settings);
+        StoreSongChoice(location_, state_, *services_.settings);
         return;
     }
     // Only the directory is shortened; the file keeps its name as the list shows it.
-    const QString directory =
-        GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator());
-    StorePlayerChoice({location, platform::ToSystemText(WithTrailingSeparator(directory)),
-                       platform::ToSystemText(clicked_->fileName)},
-                      state_, *services_.settings);
+    const std::string directory =
+        ShortPathOf(QDir::toNativeSeparators(clicked_->directory) + Separator());
+    StorePlayerChoice(
+        {location_, WithTrailingSeparator(directory), platform::ToSystemText(clicked_->fileName)},
+        state_, *services_.settings);
 }
 
 }  // namespace brisvane::ui

@@ -78,6 +78,25 @@ QRadioButton* AddOption(QWidget* client, const QString& name, const QRect& geome
     return option;
 }
 
+// The report of a ring whose player did not start: which program, from
+// where, and why.
+QString PlayerNotStartedText(const AlarmState& state, std::int32_t result) {
+    if (state.PlayerFile.empty()) {
+        return QStringLiteral(
+            "The alarm rang, but no MP3 player is set, so no song was played. Choose one with "
+            "\"Set MP3 Player...\" in the Preferences menu.");
+    }
+    const QString reason = QString::fromStdString(LaunchFailureReason(result));
+    if (state.PlayerDir.empty()) {
+        return QStringLiteral("The alarm rang, but the MP3 player \"%1\" could not be started: %2.")
+            .arg(FromSystemText(state.PlayerFile), reason);
+    }
+    return QStringLiteral(
+               "The alarm rang, but the MP3 player \"%1\" could not be started from the folder "
+               "\"%2\": %3.")
+        .arg(FromSystemText(state.PlayerFile), FromSystemText(state.PlayerDir), reason);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
@@ -238,8 +257,8 @@ void MainWindow::Form_Load() {
     const SavedSettings saved = services_.settings->LoadSettings();
     state_.SongPath = saved.Song;
     // Both locators come into being hidden, holding the saved values.
-    songLocator_.Get().SetLocation(FromSystemText(saved.Song));
-    playerLocator_.Get().SetLocation(FromSystemText(saved.PlayerLocation));
+    songLocator_.Get().SetLocation(saved.Song);
+    playerLocator_.Get().SetLocation(saved.PlayerLocation);
     state_.PlayerDir = saved.PlayerDir;
     state_.PlayerFile = saved.PlayerFile;
     ShowPlayerSettings();
@@ -289,7 +308,12 @@ void MainWindow::SoundBeep() {
     ringFailures_.Run(services_.beep);
 }
 
-void MainWindow::LaunchPlayer() { StartDoc(state_, *services_.launcher, std::string()); }
+void MainWindow::LaunchPlayer() {
+    // A player that did not start is reported after the tick; the ring has
+    // beeped and written its text by then.
+    const std::int32_t result = StartDoc(state_, *services_.launcher, std::string());
+    if (!LaunchStarted(result)) ringFailures_.Add(PlayerNotStartedText(state_, result));
+}
 
 void MainWindow::ShowInvalidTimeMessage() {
     services_.messages->Show(this, QStringLiteral("The time you entered was not valid."));

@@ -71,6 +71,11 @@ save_window() {
     e2e_log "screenshot: $E2E_ARTIFACTS/$2.png"
 }
 
+# A player to start, so the ring is not followed by a report that none could be.
+e2e_make_recorder "$E2E_TMP/player" recorder "$E2E_ARTIFACTS/recorder.log"
+e2e_write_setting mp3dir.txt "$E2E_TMP/player/"
+e2e_write_setting mp3file.txt recorder
+
 e2e_fake_clock_set "2026-12-22 06:20:00"
 e2e_fake_clock_env
 e2e_start_program "${E2E_FAKE_ENV[@]}"
