@@ -168,12 +168,8 @@ void LocatorWindow::SetLocation(const std::string& location) {
     if (Label1 != nullptr) Label1->setText(platform::FromSystemText(location_));
 }
 
-QString LocatorWindow::GetShortFileName(const QString& FileName) const {
-    return platform::FromSystemText(ShortPathOf(FileName));
-}
-
-std::string LocatorWindow::ShortPathOf(const QString& path) const {
-    return services_.shortPath(platform::ToSystemText(path));
+std::string LocatorWindow::GetShortFileName(const QString& FileName) const {
+    return services_.shortPath(platform::ToSystemText(FileName));
 }
 
 void LocatorWindow::showEvent(QShowEvent* event) {
@@ -209,8 +205,8 @@ void LocatorWindow::Dir1_Change() { file_->SetPath(directory_->Path()); }
 
 void LocatorWindow::File1_Click() {
     clicked_ = ClickedFile{file_->Path(), file_->FileName()};
-    SetLocation(ShortPathOf(QDir::toNativeSeparators(clicked_->directory) + Separator() +
-                            clicked_->fileName));
+    SetLocation(GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator() +
+                                 clicked_->fileName));
 }
 
 void LocatorWindow::Image3_Click() {
@@ -234,7 +230,7 @@ void LocatorWindow::StoreChoice() {
     }
     // Only the directory is shortened; the file keeps its name as the list shows it.
     const std::string directory =
-        ShortPathOf(QDir::toNativeSeparators(clicked_->directory) + Separator());
+        GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator());
     StorePlayerChoice(
         {location_, WithTrailingSeparator(directory), platform::ToSystemText(clicked_->fileName)},
         state_, *services_.settings);

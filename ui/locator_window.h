@@ -44,8 +44,9 @@ public:
     const std::string& Location() const { return location_; }
 
     // The short form of a path (on systems without short names, its canonical
-    // path); the empty text for a path that does not exist.
-    QString GetShortFileName(const QString& FileName) const;
+    // path) in the system's 8-bit encoding, as the system gives it; the empty
+    // text for a path that does not exist.
+    std::string GetShortFileName(const QString& FileName) const;
 
     void setVisible(bool visible) override;
 
@@ -64,8 +65,6 @@ private:
     void MakeControls();
     void OpenListsAtCurrentDirectory();
     void StoreChoice();
-    // GetShortFileName's bytes, before any conversion to text.
-    std::string ShortPathOf(const QString& path) const;
 
     // The file last clicked in this showing of the window.
     struct ClickedFile {
