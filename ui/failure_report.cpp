@@ -1,12 +1,12 @@
 #include "ui/failure_report.h"
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <QString>
 
 namespace brisvane::ui {
 
-bool RunReportingFailures(QWidget* parent, const platform::MessageBox& messages,
+bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
                           const std::function<void()>& handler) {
     try {
         handler();

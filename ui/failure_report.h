@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 class MessageBox;
 }
 
@@ -14,7 +14,7 @@ namespace brisvane::ui {
 // Runs a handler; a failure escaping it is reported in a message box that
 // names what failed and why, and the program goes on with its alarm armed.
 // Returns false when the handler failed.
-bool RunReportingFailures(QWidget* parent, const platform::MessageBox& messages,
+bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
                           const std::function<void()>& handler);
 
 }  // namespace brisvane::ui

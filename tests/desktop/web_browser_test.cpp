@@ -1,4 +1,4 @@
-#include "platform/web_browser.h"
+#include "desktop/web_browser.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 const QString kAddress = QStringLiteral("https://brisvane.example.org/index.html");
@@ -49,7 +49,7 @@ private:
 };
 
 int argc = 1;
-char programName[] = "platform_desktop_tests";
+char programName[] = "desktop_tests";
 char* argv[] = {programName, nullptr};
 
 // A folder put on PATH, optionally holding an xdg-open that records its
@@ -124,4 +124,4 @@ TEST_F(OpenInBrowserTest, HandsTheAddressToXdgOpenAndDoesNotWait) {
 }
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "desktop/drives.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 const QString kRoot = QStringLiteral("/");
@@ -68,4 +68,4 @@ QStringList BrowsableDrives() {
 #endif
 }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

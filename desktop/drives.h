@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // One mounted file system as the system reports it.
 struct MountedVolume {
@@ -24,4 +24,4 @@ QStringList BrowsableMounts(const QList<MountedVolume>& volumes);
 // drive letter, ready or not; elsewhere BrowsableMounts of the mounted volumes.
 QStringList BrowsableDrives();
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

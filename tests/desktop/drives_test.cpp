@@ -1,10 +1,10 @@
-#include "platform/drives.h"
+#include "desktop/drives.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 struct DrivesCase {
@@ -80,4 +80,4 @@ TEST(BrowsableDrivesTest, ThisMachineOffersItsRootFirst) {
 }
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop
