@@ -2,8 +2,8 @@
 // and "Quillon Inc. Homepage..." run.
 
 #include "ui/credits_window.h"
-#include "tests/ui/font_families.h"
-#include "tests/ui/locator_test_support.h"
+#include "font_families.h"
+#include "locator_test_support.h"
 #include "ui/homepage.h"
 
 #include <QFontInfo>

@@ -7,7 +7,7 @@
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
-#include "tests/ui/scripted_message_box.h"
+#include "scripted_message_box.h"
 #include "ui/file_browser_lists.h"
 #include "ui/window_services.h"
 

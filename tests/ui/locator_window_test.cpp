@@ -2,7 +2,7 @@
 // location field, "Ok", "Back" and the close box.
 
 #include "ui/locator_window.h"
-#include "tests/ui/locator_test_support.h"
+#include "locator_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>

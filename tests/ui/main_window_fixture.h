@@ -8,7 +8,7 @@
 #include "support/test_fakes.h"
 #include "ui/alert_window.h"
 #include "ui/main_window.h"
-#include "ui/scripted_message_box.h"
+#include "scripted_message_box.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "main_window_fixture.h"
 
-#include "tests/ui/font_families.h"
+#include "font_families.h"
 #include "ui/picture_button.h"
 
 #include <QApplication>

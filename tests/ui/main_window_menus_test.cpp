@@ -4,7 +4,7 @@
 // program survives.
 
 #include "main_window_fixture.h"
-#include "tests/ui/locator_test_support.h"
+#include "locator_test_support.h"
 
 #include "ui/locator_window.h"
 
