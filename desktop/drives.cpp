@@ -9,11 +9,13 @@
 namespace brisvane::desktop {
 namespace {
 
-const QString kRoot = QStringLiteral("/");
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
 
-bool IsSameOrInside(const QString& path, const QString& directory) {
-    return path == directory || path.startsWith(directory + u'/');
-}
+const QString kRoot = QStringLiteral("/");
 
 // Mount points that hold the system's own views of itself, never a user's files.
 bool IsSystemMountPath(const QString& path) {
@@ -41,6 +43,12 @@ bool IsBrowsable(const MountedVolume& volume) {
 }
 
 }  // namespace
+
+bool IsSameOrInside(const QString& path, const QString& directory) {
+    if (path.compare(directory, kPathCase) == 0) return true;
+    const QString prefix = directory.endsWith(u'/') ? directory : directory + u'/';
+    return path.startsWith(prefix, kPathCase);
+}
 
 QStringList BrowsableMounts(const QList<MountedVolume>& volumes) {
     QStringList mounts{kRoot};

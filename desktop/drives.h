@@ -15,6 +15,10 @@ struct MountedVolume {
     bool isDirectory = true;  // false for a file mounted over a file, as containers do
 };
 
+// Whether `path` is `directory` or lies inside it. Paths are Qt's: "/" between
+// the parts, a root ending in "/"; compared without case on Windows.
+bool IsSameOrInside(const QString& path, const QString& directory);
+
 // The mounts a user would browse, by mount path, the root first: the root and
 // file systems on real devices (or real network and pool file systems), but no
 // proc, sys, run, tmpfs, overlay, snap image or other pseudo file systems.
