@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <ostream>
 
 namespace brisvane::testing {
 namespace {
@@ -70,6 +71,8 @@ struct ListingCase {
     const char* startIn;
     QStringList listed;
 };
+
+void PrintTo(const ListingCase& listing, std::ostream* out) { *out << listing.name; }
 
 class LocatorListingTest : public LocatorWindowTest,
                            public ::testing::WithParamInterface<ListingCase> {};
@@ -225,6 +228,8 @@ struct LeaveCase {
     Leave leave;
     int mainShown;  // the close box shows nothing afterwards
 };
+
+void PrintTo(const LeaveCase& leave, std::ostream* out) { *out << leave.name; }
 
 class LocatorLeaveTest : public LocatorWindowTest,
                          public ::testing::WithParamInterface<LeaveCase> {};

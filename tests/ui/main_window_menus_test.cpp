@@ -13,6 +13,7 @@
 #include <QMenuBar>
 
 #include <filesystem>
+#include <ostream>
 
 namespace brisvane::testing {
 namespace {
@@ -122,9 +123,12 @@ TEST_F(MainWindowMenuTest, TheLocatorsShowTheSavedValuesOnTheirFirstShowingOnly)
 }
 
 struct HelpCase {
+    const char* name;
     const char* item;
     bool browserStarts;
 };
+
+void PrintTo(const HelpCase& help, std::ostream* out) { *out << help.name; }
 
 class HelpMenuTest : public MainWindowMenuTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -149,11 +153,11 @@ TEST_P(HelpMenuTest, OpensTheHomepagesIndexOnceAndReportsABrowserThatCannotStart
 
 INSTANTIATE_TEST_SUITE_P(
     HelpItems, HelpMenuTest,
-    ::testing::Values(HelpCase{"mnuonline", true}, HelpCase{"mnuquillon", true},
-                      HelpCase{"mnuonline", false}, HelpCase{"mnuquillon", false}),
-    [](const auto& info) {
-        return std::string(info.param.item) + (info.param.browserStarts ? "" : "WithoutBrowser");
-    });
+    ::testing::Values(HelpCase{"OnlineHelp", "mnuonline", true},
+                      HelpCase{"Homepage", "mnuquillon", true},
+                      HelpCase{"OnlineHelpWithoutBrowser", "mnuonline", false},
+                      HelpCase{"HomepageWithoutBrowser", "mnuquillon", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowMenuTest, ASettingsWriteThatFailsIsReportedAndTheProgramGoesOn) {
     // A regular file stands where the settings folder should be.
