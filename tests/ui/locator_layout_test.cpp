@@ -75,7 +75,7 @@ protected:
         LocatorTestBase::SetUp();
         ASSERT_TRUE(QDir::setCurrent(root_));
         window_ = std::make_unique<ui::LocatorWindow>(
-            GetParam().kind, state_, services_, [] {}, nullptr);
+            GetParam().kind, state_, services, [] {}, nullptr);
         window_->SetLocation(QStringLiteral("SAVED"));
         window_->show();
     }

@@ -25,18 +25,12 @@ const SavedSettings kSaved{"/music/wake.mp3", "/opt/player/play", "/opt/player/"
 class MainWindowMenuTest : public MainWindowTest {
 protected:
     MainWindowMenuTest() {
-        services.openUrl = [this](const QString& url) {
-            opened << url;
-            return browserStarts;
-        };
         // The locators' lists open at the program's current directory.
         EXPECT_TRUE(QDir(browsed.path()).mkpath(QStringLiteral("My Music")));
         QFile song(MusicFolder() + QStringLiteral("/wake.mp3"));
         EXPECT_TRUE(song.open(QIODevice::WriteOnly));
         EXPECT_TRUE(QDir::setCurrent(MusicFolder()));
     }
-    ~MainWindowMenuTest() override { QDir::setCurrent(startDirectory); }
-
     QString MusicFolder() const {
         return QDir(browsed.path()).canonicalPath() + QStringLiteral("/My Music");
     }
@@ -62,10 +56,7 @@ protected:
         return locator.findChild<QLabel*>(QStringLiteral("Label1"))->text();
     }
 
-    const QString startDirectory = QDir::currentPath();
     QTemporaryDir browsed;
-    QStringList opened;
-    bool browserStarts = true;
 };
 
 TEST_F(MainWindowMenuTest, TwoClicksOnSetMp3PlayerGiveOnePlayerLocator) {
