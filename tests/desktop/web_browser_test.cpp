@@ -1,5 +1,7 @@
 #include "desktop/web_browser.h"
 
+#include "support/scoped_environment.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -9,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace brisvane::desktop {
@@ -34,8 +35,8 @@ public:
             if (!xvfb_.waitForReadyRead(10000)) return false;
         }
         const QByteArray display = ':' + xvfb_.readLine().trimmed();
-        setenv("DISPLAY", display.constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        environment_.Set("DISPLAY", display.toStdString());
+        environment_.Set("QT_QPA_PLATFORM", "xcb");
         return true;
     }
 
@@ -46,6 +47,7 @@ public:
 
 private:
     QProcess xvfb_;
+    testing::ScopedEnvironment environment_;
 };
 
 int argc = 1;
@@ -70,13 +72,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(application_) << "could not start Xvfb for a private display";
         ASSERT_TRUE(folder_.isValid());
-        unsetenv("BROWSER");
-        unsetenv("DEFAULT_BROWSER");
+        environment_.Set("BROWSER", std::nullopt);
+        environment_.Set("DEFAULT_BROWSER", std::nullopt);
     }
 
-    void TearDown() override { setenv("PATH", path_.constData(), 1); }
-
-    void SetPath(const QByteArray& path) { setenv("PATH", path.constData(), 1); }
+    void SetPath(const QByteArray& path) { environment_.Set("PATH", path.toStdString()); }
     QByteArray Folder() const { return QFile::encodeName(folder_.path()); }
 
     void WriteRecorder() {
@@ -100,6 +100,7 @@ protected:
     static inline std::unique_ptr<QGuiApplication> application_;
     const QByteArray path_ = qgetenv("PATH");
     QTemporaryDir folder_;
+    testing::ScopedEnvironment environment_;
 };
 
 // First: Qt keeps the browser it found for the rest of the process.
