@@ -10,6 +10,7 @@
 #include "platform/locale_time_format.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
+#include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/window_look.h"
 
@@ -30,10 +31,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const std::exception& failure) {
-            Fail(QString::fromLocal8Bit(failure.what()));
         } catch (...) {
-            Fail(QStringLiteral("An unexpected failure occurred."));
+            Fail(brisvane::ui::FailureText(std::current_exception()));
         }
         return false;
     }
@@ -81,10 +80,8 @@ int main(int argc, char** argv) {
                          [] { QCoreApplication::exit(0); });
         window.show();
         return QApplication::exec();
-    } catch (const std::exception& failure) {
-        app.Fail(QString::fromLocal8Bit(failure.what()));
     } catch (...) {
-        app.Fail(QStringLiteral("An unexpected failure occurred."));
+        app.Fail(brisvane::ui::FailureText(std::current_exception()));
     }
     return 1;
 }

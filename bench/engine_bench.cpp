@@ -16,8 +16,7 @@ constexpr TimeOfDay kNow = 6 * 3600 + 30 * 60 + 1;
 
 class FixedClock : public Clock {
 public:
-    TimeOfDay CurrentTimeOfDay() const override { return now; }
-    TimeOfDay now = kNow;
+    LocalTime Now() const override { return {testing::kFirstDay, kNow}; }
 };
 
 // "HH:MM:SS" by hand: eight characters, short enough to need no allocation.
@@ -39,8 +38,10 @@ struct Bench {
     AlarmState state;
     TimeServices time{clock, format};
 
+    // Armed the day before, so today's ring is due.
     void Arm(TimeOfDay alarm) {
         state.AlarmTime = alarm;
+        state.RungDay = testing::kFirstDay - 1;
         state.AlarmText = format.FormatTimeOfDay(alarm);
     }
 };
@@ -87,14 +88,14 @@ void BM_TickNoAlarm(benchmark::State& s) {
 }
 BENCHMARK(BM_TickNoAlarm);
 
-// Rings on every iteration: Rung is put back each time.
+// Rings on every iteration: the day's ring is undone each time.
 void BM_TickRinging(benchmark::State& s) {
     Bench b;
     b.Arm(kNow - 1);
     for (auto _ : s) {
-        b.state.Rung = false;
+        b.state.RungDay = testing::kFirstDay - 1;
         Tick(b.state, b.outlets, b.time);
-        benchmark::DoNotOptimize(b.state.Rung);
+        benchmark::DoNotOptimize(b.state.RungDay);
     }
 }
 BENCHMARK(BM_TickRinging);

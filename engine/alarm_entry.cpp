@@ -1,5 +1,7 @@
 #include "engine/alarm_entry.h"
 
+#include "engine/alarm_tick.h"
+
 namespace brisvane {
 
 void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time,
@@ -11,6 +13,7 @@ void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time
         // Disarm before the message: ticks keep running while it is open and
         // must not ring an alarm the user is replacing.
         state.AlarmTime.reset();
+        state.RungDay.reset();
         outlets.ShowInvalidTimeMessage();
         outlets.ClearEntry();
     } else {
@@ -21,6 +24,9 @@ void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time
             }
         }
         state.AlarmTime = parsed;
+        // A time already past today first rings tomorrow; a later one (or the
+        // current second) today.
+        state.RungDay = LatestOccurrenceBefore(*parsed, time.Now());
     }
 
     state.AlarmText = state.AlarmTime ? time.FormatTimeOfDay(*state.AlarmTime) : std::string();

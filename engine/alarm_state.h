@@ -11,12 +11,14 @@ namespace brisvane {
 // 8-bit encoding, as they are stored and handed to the player.
 struct AlarmState {
     std::optional<TimeOfDay> AlarmTime;  // unset: no alarm armed
-    bool Rung = false;                   // rang, and not yet re-armed
-    std::string AlarmText;               // what the alarm display shows
-    std::string ClockText;               // what the clock display shows
-    std::string SongPath;                // parameter handed to the player
-    std::string PlayerFile;              // player's bare file name
-    std::string PlayerDir;               // player's directory, with a trailing separator
+    // The day of the alarm's latest occurrence that needs no ring: it rang,
+    // or it had already passed when the alarm was armed. Set with AlarmTime.
+    std::optional<DayNumber> RungDay;
+    std::string AlarmText;   // what the alarm display shows
+    std::string ClockText;   // what the clock display shows
+    std::string SongPath;    // parameter handed to the player
+    std::string PlayerFile;  // player's bare file name
+    std::string PlayerDir;   // player's directory, with a trailing separator
 };
 
 // The only way the engine acts on the screen or starts the player. The main

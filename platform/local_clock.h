@@ -7,7 +7,7 @@ namespace brisvane::platform {
 // The local wall clock, right across daylight-saving changes.
 class LocalClock : public Clock {
 public:
-    TimeOfDay CurrentTimeOfDay() const override;
+    LocalTime Now() const override;
 };
 
 }  // namespace brisvane::platform

@@ -1,11 +1,14 @@
 #include "platform/local_clock.h"
 
-#include <QTime>
+#include <QDateTime>
 
 namespace brisvane::platform {
 
-TimeOfDay LocalClock::CurrentTimeOfDay() const {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+LocalTime LocalClock::Now() const {
+    // One reading, so the date and the time of day belong together.
+    const QDateTime now = QDateTime::currentDateTime();
+    return {static_cast<DayNumber>(now.date().toJulianDay()),
+            now.time().msecsSinceStartOfDay() / 1000};
 }
 
 }  // namespace brisvane::platform

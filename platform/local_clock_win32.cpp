@@ -4,10 +4,11 @@
 
 namespace brisvane::platform {
 
-TimeOfDay LocalClock::CurrentTimeOfDay() const {
+LocalTime LocalClock::Now() const {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    return now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+    return {DayNumberOf(now.wYear, now.wMonth, now.wDay),
+            now.wHour * 3600 + now.wMinute * 60 + now.wSecond};
 }
 
 }  // namespace brisvane::platform

@@ -2,21 +2,43 @@
 
 #include "desktop/message_box.h"
 
-#include <QString>
+#include <utility>
 
 namespace brisvane::ui {
+
+QString FailureText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& known) {
+        return QString::fromLocal8Bit(known.what());
+    } catch (...) {
+    }
+    return QStringLiteral("An unexpected failure occurred.");
+}
 
 bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
                           const std::function<void()>& handler) {
     try {
         handler();
         return true;
-    } catch (const std::exception& failure) {
-        messages.Show(parent, QString::fromLocal8Bit(failure.what()));
     } catch (...) {
-        messages.Show(parent, QStringLiteral("An unexpected failure occurred."));
+        messages.Show(parent, FailureText(std::current_exception()));
     }
     return false;
+}
+
+void DeferredFailures::Run(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        pending_.append(FailureText(std::current_exception()));
+    }
+}
+
+void DeferredFailures::ReportAll(QWidget* parent, const desktop::MessageBox& messages) {
+    // Taken first: ticks run while a report is open and may add more.
+    const QStringList reports = std::exchange(pending_, QStringList());
+    for (const QString& report : reports) messages.Show(parent, report);
 }
 
 }  // namespace brisvane::ui

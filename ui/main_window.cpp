@@ -247,6 +247,7 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Timer1_Timer() {
     RunHandler([this] { Tick(state_, *this, Time()); });
+    ringFailures_.ReportAll(this, reports_);
 }
 
 void MainWindow::Image1_Click() { EndProgram(); }
@@ -283,9 +284,9 @@ void MainWindow::ShowClockText(const std::string& text) { Label1->setText(FromSy
 void MainWindow::ShowAlarmText(const std::string& text) { Label2->setText(FromSystemText(text)); }
 
 void MainWindow::SoundBeep() {
-    // A beep that fails is reported, and the ring goes on to write its text
-    // and start the player.
-    RunReportingFailures(this, reports_, services_.beep);
+    // A beep that fails is reported after the tick, and the ring goes on to
+    // write its text and start the player.
+    ringFailures_.Run(services_.beep);
 }
 
 void MainWindow::LaunchPlayer() { StartDoc(state_, *services_.launcher, std::string()); }

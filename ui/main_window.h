@@ -3,6 +3,7 @@
 #include "engine/alarm_state.h"
 #include "ui/alert_window.h"
 #include "ui/credits_window.h"
+#include "ui/failure_report.h"
 #include "ui/locator_window.h"
 #include "ui/one_report_at_a_time.h"
 #include "ui/single_window.h"
@@ -84,6 +85,7 @@ private:
 
     const WindowServices& services_;
     OneReportAtATime reports_;
+    DeferredFailures ringFailures_;
     AlarmState state_;
     bool ended_ = false;
 

@@ -17,17 +17,18 @@ binary_bytes() {  # every byte but CR, with LF among them and NUL last
 five_megabytes() { head -c $((5 * 1024 * 1024)) /dev/zero | tr '\0' 'x'; }
 
 # One start of the program with the settings as they are: it must come up,
-# show no message, and ring an alarm set to a time already past (6:30 at
-# noon by the faked clock).
+# show no message, and ring an alarm set for 6:30 shortly before, once the
+# faked clock has jumped to just before 6:30.
 start_and_ring() {
     local what=$1
     e2e_log "start with $what"
-    e2e_fake_clock_set "2026-12-22 12:00:00"
+    e2e_fake_clock_set "2026-12-22 06:20:00"
     e2e_fake_clock_env
     e2e_start_program "${E2E_FAKE_ENV[@]}"
     e2e_wait_main_window
     e2e_set_alarm "6:30"
     e2e_wait_window alert '^Full Screen Alert $' "the alert window ($what)"
+    e2e_fake_clock_set "2026-12-22 06:29:58"
     e2e_wait_accessible 'label "WAKE UP !!!"' "the alarm to ring ($what)"
     e2e_no_window '^Brisvane V 1\.0$' || e2e_fail "a message box appeared ($what)"
     e2e_require_running

@@ -17,7 +17,7 @@ using testing::RecordingOutlets;
 TEST(AlarmStateTest, StartsWithNoAlarmAndEmptyTexts) {
     const AlarmState state;
     EXPECT_EQ(state.AlarmTime, std::nullopt);
-    EXPECT_FALSE(state.Rung);
+    EXPECT_EQ(state.RungDay, std::nullopt);
     EXPECT_EQ(state.AlarmText, "");
     EXPECT_EQ(state.ClockText, "");
     EXPECT_EQ(state.SongPath, "");
@@ -39,11 +39,11 @@ TEST(AlarmStateTest, ArmingAndRingingLeaveThePlayerSettingsAlone) {
     ArmAlarm(state, outlets, time, "6:30", true);
     clock.Set(6 * 3600 + 30 * 60 + 1);
     Tick(state, outlets, time);  // rings
+    clock.Advance(24 * 3600);
+    Tick(state, outlets, time);  // rings the next day
     ArmAlarm(state, outlets, time, "not a time", true);
-    clock.Set(0);
-    Tick(state, outlets, time);  // re-arms
 
-    ASSERT_EQ(std::count(outlets.calls.begin(), outlets.calls.end(), "LaunchPlayer()"), 1);
+    ASSERT_EQ(std::count(outlets.calls.begin(), outlets.calls.end(), "LaunchPlayer()"), 2);
     EXPECT_EQ(state.SongPath, before.SongPath);
     EXPECT_EQ(state.PlayerFile, before.PlayerFile);
     EXPECT_EQ(state.PlayerDir, before.PlayerDir);

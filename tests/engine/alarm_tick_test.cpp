@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brisvane {
@@ -44,20 +47,20 @@ Outcome OutcomeOf(const std::vector<std::string>& calls, const std::string& cloc
     return Outcome::Unexpected;
 }
 
-// One step of a timeline: either the user arms an alarm, or the clock shows
-// `at` and a tick runs.
+// One step of a timeline: on `day` (counted from the first) at `at`, either
+// the user arms an alarm, or a tick runs.
 struct Step {
     const char* entry = nullptr;  // set: arm with this entry text
     bool am = kAm;
+    int day = 0;
     TimeOfDay at = 0;
     Outcome outcome = Outcome::Quiet;
-    bool rungAfter = false;
 };
 
-Step Arm(const char* entry, bool am) { return {entry, am, 0, Outcome::Quiet, false}; }
-Step TickAt(TimeOfDay at, Outcome outcome, bool rungAfter) {
-    return {nullptr, kAm, at, outcome, rungAfter};
+Step Arm(int day, TimeOfDay at, const char* entry, bool am = kAm) {
+    return {entry, am, day, at, Outcome::Quiet};
 }
+Step TickAt(int day, TimeOfDay at, Outcome outcome) { return {nullptr, kAm, day, at, outcome}; }
 
 struct Timeline {
     const char* name;
@@ -78,21 +81,22 @@ TEST_P(TickTimelineTest, EachTickDoesWhatTheRulesSay) {
     const std::vector<Step>& steps = GetParam().steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
+        clock.SetDay(testing::kFirstDay + step.day);
+        clock.Set(step.at);
         if (step.entry) {
             ArmAlarm(state, outlets, time, step.entry, step.am);
             outlets.Take();
             continue;
         }
         const std::string shown = format.FormatTimeOfDay(step.at);
-        SCOPED_TRACE("step " + std::to_string(i) + ", tick at " + shown);
-        clock.Set(step.at);
+        SCOPED_TRACE("step " + std::to_string(i) + ", tick on day " + std::to_string(step.day) +
+                     " at " + shown);
         const std::string clockTextBefore = state.ClockText;
 
         Tick(state, outlets, time);
 
         const std::vector<std::string> calls = outlets.Take();
         EXPECT_EQ(OutcomeOf(calls, shown), step.outcome) << ::testing::PrintToString(calls);
-        EXPECT_EQ(state.Rung, step.rungAfter);
         EXPECT_EQ(state.ClockText, step.outcome == Outcome::Skipped ? clockTextBefore : shown);
     }
 }
@@ -101,63 +105,83 @@ using O = Outcome;
 
 const Timeline kTimelines[] = {
     {"SkipsItsOwnSecondAndRingsOneSecondLate",
-     {Arm("6:30", kAm), TickAt(At(6, 29, 59), O::Quiet, false),
-      TickAt(At(6, 30, 0), O::Skipped, false), TickAt(At(6, 30, 0), O::Skipped, false),
-      TickAt(At(6, 30, 1), O::Rings, true), TickAt(At(6, 30, 1), O::Quiet, true),
-      TickAt(At(6, 30, 2), O::Quiet, true)}},
-    {"RingsOncePerDayAndReArmsAfterMidnight",
-     {Arm("6:30", kAm), TickAt(At(6, 30, 1), O::Rings, true), TickAt(At(12, 0), O::Quiet, true),
-      TickAt(At(23, 59, 59), O::Quiet, true), TickAt(At(0, 0, 0), O::Quiet, false),
-      TickAt(At(6, 29, 59), O::Quiet, false), TickAt(At(6, 30, 0), O::Skipped, false),
-      TickAt(At(6, 30, 1), O::Rings, true)}},
-    {"PastAlarmRingsOnTheNextTick",
-     {Arm("6:30", kAm), TickAt(At(15, 0), O::Rings, true), TickAt(At(15, 0, 1), O::Quiet, true)}},
-    {"ArmingLaterWhileRungRingsTheNewTimeToday",
-     {Arm("6:30", kAm), TickAt(At(6, 30, 1), O::Rings, true), TickAt(At(15, 0), O::Quiet, true),
-      Arm("4:00", kPm), TickAt(At(15, 0, 1), O::Quiet, false),
-      TickAt(At(16, 0, 0), O::Skipped, false), TickAt(At(16, 0, 1), O::Rings, true)}},
-    {"ArmingEarlierWhileRungWaitsForTomorrow",
-     {Arm("6:30", kAm), TickAt(At(6, 30, 1), O::Rings, true), TickAt(At(15, 0), O::Quiet, true),
-      Arm("7:00", kAm), TickAt(At(15, 0, 1), O::Quiet, true),
-      TickAt(At(23, 59, 59), O::Quiet, true), TickAt(At(0, 0, 0), O::Quiet, false),
-      TickAt(At(7, 0, 1), O::Rings, true)}},
-    {"MidnightAlarmRingsOnceAndIsNeverReArmed",
-     {Arm("12:00", kAm), TickAt(At(0, 0, 0), O::Skipped, false),
-      TickAt(At(0, 0, 1), O::Rings, true), TickAt(At(23, 59, 59), O::Quiet, true),
-      TickAt(At(0, 0, 0), O::Skipped, true), TickAt(At(0, 0, 1), O::Quiet, true),
-      TickAt(At(12, 0), O::Quiet, true)}},
-    {"MidnightAlarmArmedDuringTheDayRingsOnTheNextTick",
-     {Arm("12:00", kAm), TickAt(At(15, 0), O::Rings, true)}},
-    {"LaterAlarmReArmsAfterMidnightAlarm",
-     {Arm("12:00", kAm), TickAt(At(0, 0, 1), O::Rings, true), TickAt(At(7, 0), O::Quiet, true),
-      Arm("8:00", kAm), TickAt(At(7, 0, 1), O::Quiet, false), TickAt(At(8, 0, 1), O::Rings, true)}},
+     {Arm(0, At(6, 29), "6:30"), TickAt(0, At(6, 29, 59), O::Quiet),
+      TickAt(0, At(6, 30, 0), O::Skipped), TickAt(0, At(6, 30, 0), O::Skipped),
+      TickAt(0, At(6, 30, 1), O::Rings), TickAt(0, At(6, 30, 1), O::Quiet),
+      TickAt(0, At(6, 30, 2), O::Quiet)}},
+    {"RingsOnceEachDay",
+     {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 30, 1), O::Rings), TickAt(0, At(12, 0), O::Quiet),
+      TickAt(0, At(23, 59, 59), O::Quiet), TickAt(1, At(0, 0, 0), O::Quiet),
+      TickAt(1, At(6, 29, 59), O::Quiet), TickAt(1, At(6, 30, 0), O::Skipped),
+      TickAt(1, At(6, 30, 1), O::Rings), TickAt(1, At(6, 30, 2), O::Quiet),
+      TickAt(2, At(6, 30, 1), O::Rings)}},
+    {"ArmedInTheEveningRingsNextMorning",
+     {Arm(1, At(22, 0), "6:30"), TickAt(1, At(22, 0, 1), O::Quiet),
+      TickAt(1, At(23, 59, 59), O::Quiet), TickAt(2, At(0, 0, 0), O::Quiet),
+      TickAt(2, At(6, 29, 59), O::Quiet), TickAt(2, At(6, 30, 0), O::Skipped),
+      TickAt(2, At(6, 30, 1), O::Rings), TickAt(2, At(6, 30, 2), O::Quiet)}},
+    {"ArmedDuringItsOwnSecondRingsToday",
+     {Arm(0, At(6, 30), "6:30"), TickAt(0, At(6, 30, 0), O::Skipped),
+      TickAt(0, At(6, 30, 1), O::Rings)}},
+    {"ArmedLaterAfterTheDaysRingRingsTheNewTimeToday",
+     {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 30, 1), O::Rings), TickAt(0, At(15, 0), O::Quiet),
+      Arm(0, At(15, 0), "4:00", kPm), TickAt(0, At(15, 0, 1), O::Quiet),
+      TickAt(0, At(16, 0, 0), O::Skipped), TickAt(0, At(16, 0, 1), O::Rings),
+      TickAt(1, At(16, 0, 1), O::Rings)}},
+    {"ArmedForAPastTimeWaitsForTomorrow",
+     {Arm(0, At(15, 0), "7:00"), TickAt(0, At(15, 0, 1), O::Quiet),
+      TickAt(0, At(23, 59, 59), O::Quiet), TickAt(1, At(0, 0, 0), O::Quiet),
+      TickAt(1, At(7, 0, 1), O::Rings)}},
+    {"MidnightAlarmRingsEachNightButNotWhenArmed",
+     {Arm(0, At(15, 0), "12:00"), TickAt(0, At(15, 0, 1), O::Quiet),
+      TickAt(0, At(23, 59, 59), O::Quiet), TickAt(1, At(0, 0, 0), O::Skipped),
+      TickAt(1, At(0, 0, 1), O::Rings), TickAt(1, At(12, 0), O::Quiet),
+      TickAt(2, At(0, 0, 0), O::Skipped), TickAt(2, At(0, 0, 1), O::Rings),
+      TickAt(3, At(0, 0, 1), O::Rings), TickAt(3, At(0, 0, 2), O::Quiet)}},
+    // Its own second is skipped, so it rings at the next day's first second.
+    {"AlarmAtTheDaysLastSecondRingsAtMidnight",
+     {Arm(0, At(23, 0), "11:59:59", kPm), TickAt(0, At(23, 59, 59), O::Skipped),
+      TickAt(1, At(0, 0, 0), O::Rings), TickAt(1, At(0, 0, 1), O::Quiet),
+      TickAt(1, At(23, 59, 59), O::Skipped), TickAt(2, At(0, 0, 0), O::Rings)}},
+    {"ClockSetForwardPastTheAlarmRingsOnce",
+     {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 0, 1), O::Quiet), TickAt(0, At(9, 15), O::Rings),
+      TickAt(0, At(9, 15, 1), O::Quiet)}},
+    {"AsleepOvernightRingsOnWaking",
+     {Arm(0, At(22, 0), "6:30"), TickAt(0, At(22, 0, 1), O::Quiet), TickAt(1, At(7, 10), O::Rings),
+      TickAt(1, At(7, 10, 1), O::Quiet), TickAt(2, At(6, 30, 1), O::Rings)}},
+    {"AsleepForDaysRingsOnceOnWaking",
+     {Arm(0, At(22, 0), "6:30"), TickAt(3, At(7, 10), O::Rings), TickAt(3, At(7, 10, 1), O::Quiet),
+      TickAt(4, At(6, 30, 1), O::Rings)}},
+    // The evening's ring never came; it comes when the machine wakes.
+    {"EveningAlarmMissedOvernightRingsOnWaking",
+     {Arm(0, At(22, 0), "11:00", kPm), TickAt(1, At(7, 0), O::Rings),
+      TickAt(1, At(7, 0, 1), O::Quiet), TickAt(1, At(23, 0, 1), O::Rings)}},
+    {"ClockSetBackAfterTheRingRingsNoMoreThatDay",
+     {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 30, 1), O::Rings), TickAt(0, At(6, 31), O::Quiet),
+      TickAt(0, At(6, 20), O::Quiet), TickAt(0, At(6, 30, 0), O::Skipped),
+      TickAt(0, At(6, 30, 1), O::Quiet), TickAt(0, At(23, 59, 59), O::Quiet),
+      TickAt(1, At(6, 30, 1), O::Rings)}},
+    // A clock a year ahead corrected back: the alarm is not held back a year.
+    {"DateSetBackRingsAtTheNextAlarmTime",
+     {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 30, 1), O::Rings), TickAt(-365, At(8, 0), O::Quiet),
+      TickAt(-365, At(12, 0), O::Quiet), TickAt(-364, At(6, 30, 1), O::Rings)}},
     {"NoAlarmNeverRings",
-     {TickAt(At(0, 0, 0), O::Quiet, false), TickAt(At(6, 30, 0), O::Quiet, false),
-      TickAt(At(23, 59, 59), O::Quiet, false)}},
-    {"DisarmedAlarmNeverRingsAndClearsRung",
-     {Arm("6:30", kAm), TickAt(At(6, 30, 1), O::Rings, true), Arm("", kAm),
-      TickAt(At(6, 30, 2), O::Quiet, false), TickAt(At(0, 0, 0), O::Quiet, false),
-      TickAt(At(6, 30, 1), O::Quiet, false)}},
+     {TickAt(0, At(0, 0, 0), O::Quiet), TickAt(0, At(6, 30, 0), O::Quiet),
+      TickAt(1, At(23, 59, 59), O::Quiet)}},
+    {"InvalidEntryDisarms",
+     {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 0, 1), O::Quiet), Arm(0, At(6, 10), ""),
+      TickAt(0, At(6, 30, 1), O::Quiet), TickAt(1, At(6, 30, 1), O::Quiet)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, TickTimelineTest, ::testing::ValuesIn(kTimelines),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Reads `first` once, then `later` for good.
-class AfterFirstReadClock : public Clock {
-public:
-    AfterFirstReadClock(TimeOfDay first, TimeOfDay later) : first_(first), later_(later) {}
-    TimeOfDay CurrentTimeOfDay() const override { return read_++ == 0 ? first_ : later_; }
-
-private:
-    TimeOfDay first_, later_;
-    mutable int read_ = 0;
-};
-
 class TickTest : public ::testing::Test {
 protected:
+    // Armed the day before, so today's ring is due.
     void ArmAtHalfPastSix() {
         state.AlarmTime = At(6, 30);
+        state.RungDay = testing::kFirstDay - 1;
         state.AlarmText = format.FormatTimeOfDay(At(6, 30));
     }
 
@@ -175,7 +199,7 @@ TEST_F(TickTest, RingCallsTheOutletsInOrder) {
     EXPECT_EQ(outlets.calls, (std::vector<std::string>{
                                  "SoundBeep()", "SetAlertLowerText(WAKE UP !!!)", "LaunchPlayer()",
                                  "ShowClockText(06:30:01)", "SetAlertUpperText(06:30:01)"}));
-    EXPECT_TRUE(state.Rung);
+    EXPECT_EQ(state.RungDay, testing::kFirstDay);
     EXPECT_EQ(state.ClockText, "06:30:01");
 }
 
@@ -205,28 +229,33 @@ TEST_F(TickTest, RingAndDisplaysEachReadTheClockAfresh) {
     EXPECT_EQ(state.ClockText, "06:30:01");
 }
 
-TEST_F(TickTest, ReArmReadsTheClockAfresh) {
+// A nested event loop inside an outlet (a modal report of a failed beep)
+// runs the next ticks before the ring has finished.
+class ReenteringOutlets : public RecordingOutlets {
+public:
+    std::function<void()> duringBeep;
+    void SoundBeep() override {
+        RecordingOutlets::SoundBeep();
+        if (duringBeep) std::exchange(duringBeep, nullptr)();
+    }
+};
+
+TEST_F(TickTest, ATickRunFromInsideTheRingDoesNotRingAgain) {
     ArmAtHalfPastSix();
-    state.Rung = true;
-    // Only the skip test sees the old day; every later reading is past midnight.
-    AdvancingClock clock(At(23, 59, 59), 1);
+    FakeClock clock(At(6, 30, 1));
+    const TimeServices time{clock, format};
+    ReenteringOutlets reentering;
+    reentering.duringBeep = [&] {
+        Tick(state, reentering, time);
+        clock.Advance(1);
+        Tick(state, reentering, time);
+    };
 
-    Tick(state, outlets, {clock, format});
+    Tick(state, reentering, time);
 
-    EXPECT_FALSE(state.Rung);
-}
-
-// The second turns to the alarm time right after the skip test: the alarm that
-// rang already must stay rung, or it would ring a second time a moment later.
-TEST_F(TickTest, ReArmNeedsATimeBeforeTheAlarm) {
-    ArmAtHalfPastSix();
-    state.Rung = true;
-    AfterFirstReadClock clock(At(6, 29, 59), At(6, 30, 0));
-
-    Tick(state, outlets, {clock, format});
-
-    EXPECT_TRUE(state.Rung);
-    EXPECT_EQ(outlets.calls, QuietCalls("06:30:00"));
+    EXPECT_EQ(std::count(reentering.calls.begin(), reentering.calls.end(), "SoundBeep()"), 1);
+    EXPECT_EQ(std::count(reentering.calls.begin(), reentering.calls.end(), "LaunchPlayer()"), 1);
+    EXPECT_EQ(state.RungDay, testing::kFirstDay);
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ class SimulatedLocalClock : public Clock {
 public:
     explicit SimulatedLocalClock(time_t start) : millis_(static_cast<long long>(start) * 1000) {}
 
-    TimeOfDay CurrentTimeOfDay() const override {
+    LocalTime Now() const override {
         const tm local = Local();
-        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        return {DayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
     }
     void AdvanceMillis(int ms) { millis_ += ms; }
     // "2026-03-29 03:00:00 CEST"
@@ -70,6 +71,7 @@ struct SimulatedRun {
     int year, month, day;  // the run starts at local midnight of this day
     int days;
     const char* entry;  // armed with AM at the start
+    bool am;
     std::vector<std::string> rings;
 };
 
@@ -105,7 +107,7 @@ TEST_P(DaylightSavingTest, RingsAtTheseLocalTimes) {
     const TimeServices time{clock, format};
     AlarmState state;
     RingLog log(clock);
-    ArmAlarm(state, log, time, run.entry, true);
+    ArmAlarm(state, log, time, run.entry, run.am);
 
     for (long tick = 0; tick < 2L * 24 * 3600 * run.days; ++tick) {
         Tick(state, log, time);
@@ -122,6 +124,7 @@ const SimulatedRun kRuns[] = {
      27,
      5,
      "6:30",
+     true,
      {"2026-03-27 06:30:01 CET", "2026-03-28 06:30:01 CET", "2026-03-29 06:30:01 CEST",
       "2026-03-30 06:30:01 CEST", "2026-03-31 06:30:01 CEST"}},
     {"MorningAlarmAcrossFallBack",
@@ -130,6 +133,7 @@ const SimulatedRun kRuns[] = {
      23,
      5,
      "6:30",
+     true,
      {"2026-10-23 06:30:01 CEST", "2026-10-24 06:30:01 CEST", "2026-10-25 06:30:01 CET",
       "2026-10-26 06:30:01 CET", "2026-10-27 06:30:01 CET"}},
     // 02:30 never shows on the clock that day: the first tick after the jump,
@@ -140,18 +144,30 @@ const SimulatedRun kRuns[] = {
      27,
      5,
      "2:30",
+     true,
      {"2026-03-27 02:30:01 CET", "2026-03-28 02:30:01 CET", "2026-03-29 03:00:00 CEST",
       "2026-03-30 02:30:01 CEST", "2026-03-31 02:30:01 CEST"}},
-    // When the clock goes back from 03:00 to 02:00 the time of day drops below
-    // the alarm, which re-arms it, so 02:30 rings in both passes of the hour.
+    // When the clock goes back from 03:00 to 02:00, 02:30 shows twice that
+    // night; the alarm rings in the first pass only.
     {"AlarmInTheRepeatedHour",
      2026,
      10,
      23,
      5,
      "2:30",
+     true,
      {"2026-10-23 02:30:01 CEST", "2026-10-24 02:30:01 CEST", "2026-10-25 02:30:01 CEST",
-      "2026-10-25 02:30:01 CET", "2026-10-26 02:30:01 CET", "2026-10-27 02:30:01 CET"}},
+      "2026-10-26 02:30:01 CET", "2026-10-27 02:30:01 CET"}},
+    // Both nights the clocks change, for an alarm at the day's last second.
+    {"LastSecondOfTheDayAcrossSpringForward",
+     2026,
+     3,
+     27,
+     4,
+     "11:59:59",
+     false,
+     {"2026-03-28 00:00:00 CET", "2026-03-29 00:00:00 CET", "2026-03-30 00:00:00 CEST",
+      "2026-03-31 00:00:00 CEST"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CentralEurope, DaylightSavingTest, ::testing::ValuesIn(kRuns),

@@ -91,5 +91,24 @@ TEST(HourOfTest, RoundsDownToTheHour) {
     EXPECT_EQ(HourOf(kSecondsPerDay - 1), 23);
 }
 
+// Julian day numbers, so the program's two clocks (Qt's dates and the
+// Windows calendar) count days alike; what the alarm needs is that
+// consecutive dates differ by one, across month, leap day and year ends.
+TEST(DayNumberOfTest, CountsConsecutiveDates) {
+    EXPECT_EQ(DayNumberOf(1970, 1, 1), 2440588);
+    EXPECT_EQ(DayNumberOf(2000, 1, 1), 2451545);
+    struct Next {
+        int year, month, day, nextYear, nextMonth, nextDay;
+    };
+    for (const Next& n : {Next{2026, 12, 31, 2027, 1, 1}, Next{2026, 2, 28, 2026, 3, 1},
+                          Next{2028, 2, 28, 2028, 2, 29}, Next{2028, 2, 29, 2028, 3, 1},
+                          Next{2100, 2, 28, 2100, 3, 1}, Next{2000, 2, 28, 2000, 2, 29},
+                          Next{2026, 4, 30, 2026, 5, 1}}) {
+        EXPECT_EQ(DayNumberOf(n.nextYear, n.nextMonth, n.nextDay),
+                  DayNumberOf(n.year, n.month, n.day) + 1)
+            << n.year << "-" << n.month << "-" << n.day;
+    }
+}
+
 }  // namespace
 }  // namespace brisvane

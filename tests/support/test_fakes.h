@@ -31,26 +31,38 @@ public:
     void ShowAlert() override {}
 };
 
+// The day fake clocks start on, 2026-12-22.
+constexpr DayNumber kFirstDay = DayNumberOf(2026, 12, 22);
+
 // A clock that stands still until the test moves it.
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(TimeOfDay now = 0) : now_(now) {}
-    TimeOfDay CurrentTimeOfDay() const override { return now_; }
-    void Set(TimeOfDay now) { now_ = now; }
-    void Advance(int seconds) { now_ = (now_ + seconds) % kSecondsPerDay; }
+    explicit FakeClock(TimeOfDay now = 0, DayNumber day = kFirstDay) : now_{day, now} {}
+    LocalTime Now() const override { return now_; }
+    // Another time of the same day.
+    void Set(TimeOfDay now) { now_.time = now; }
+    void SetDay(DayNumber day) { now_.day = day; }
+    // Moves on by `seconds`, into the next days past midnight.
+    void Advance(int seconds) { now_ = Later(now_, seconds); }
+
+    static LocalTime Later(LocalTime t, int seconds) {
+        const long total = t.time + static_cast<long>(seconds);
+        return {t.day + total / kSecondsPerDay, static_cast<TimeOfDay>(total % kSecondsPerDay)};
+    }
 
 private:
-    TimeOfDay now_;
+    LocalTime now_;
 };
 
 // A clock that moves on by `step` seconds each time it is read, so a test sees
-// which reading each step of the tick used. Wraps at midnight.
+// which reading each step of the tick used. Goes on into the next day.
 class AdvancingClock : public Clock {
 public:
-    AdvancingClock(TimeOfDay first, int step) : next_(first), step_(step) {}
-    TimeOfDay CurrentTimeOfDay() const override {
-        const TimeOfDay now = next_;
-        next_ = (next_ + step_) % kSecondsPerDay;
+    AdvancingClock(TimeOfDay first, int step, DayNumber day = kFirstDay)
+        : next_{day, first}, step_(step) {}
+    LocalTime Now() const override {
+        const LocalTime now = next_;
+        next_ = FakeClock::Later(next_, step_);
         ++reads;
         return now;
     }
@@ -58,7 +70,7 @@ public:
     mutable int reads = 0;
 
 private:
-    mutable TimeOfDay next_;
+    mutable LocalTime next_;
     int step_;
 };
 

@@ -252,28 +252,37 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramWhateverIsOpen) {
     }
 }
 
-TEST_F(MainWindowTest, ABeepThatFailsIsReportedAndTheRingGoesOn) {
+// The report is a modal box whose event loop keeps the timer running; it
+// opens once the tick is over, and those ticks start no second player.
+TEST_F(MainWindowTest, ABeepThatFailsIsReportedAfterTheRingWhichStartsThePlayerOnce) {
     services.beep = [] { throw std::runtime_error("The beep failed: Device or resource busy"); };
     Start();
-    clock.Set(At(7, 0));
-    SetAlarm(QStringLiteral("6:30"));
+    clock.Set(At(6, 59));
+    SetAlarm(QStringLiteral("7:00"));
+    QString lowerTextWhenReported;
+    messages.whileOpen = [this, &lowerTextWhenReported] {
+        lowerTextWhenReported = AlertText("Label1(1)");
+        FireTimer();
+        clock.Advance(1);
+        FireTimer();
+    };
 
     clock.Set(At(7, 0, 1));
     FireTimer();
 
     EXPECT_EQ(messages.shown,
               QStringList{QStringLiteral("The beep failed: Device or resource busy")});
-    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(kWakeUpText));
+    EXPECT_EQ(lowerTextWhenReported, QString::fromLatin1(kWakeUpText));
     EXPECT_EQ(launcher.launches.size(), 1u);
-    EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:01"));
+    EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:02"));
 }
 
 // A clock that fails while `failing` is set.
 class FailingClock : public Clock {
 public:
-    TimeOfDay CurrentTimeOfDay() const override {
+    LocalTime Now() const override {
         if (failing) throw std::runtime_error("The clock could not be read");
-        return At(7, 0, 5);
+        return {kFirstDay, At(7, 0, 5)};
     }
     bool failing = true;
 };

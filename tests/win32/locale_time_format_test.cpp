@@ -94,18 +94,22 @@ TEST(LocalClockTest, ReadsTheLocalTimeOfDay) {
     const auto secondsOf = [](const SYSTEMTIME& time) {
         return time.wHour * 3600 + time.wMinute * 60 + time.wSecond;
     };
+    const auto dayOf = [](const SYSTEMTIME& time) {
+        return DayNumberOf(time.wYear, time.wMonth, time.wDay);
+    };
     SYSTEMTIME before;
     SYSTEMTIME after;
-    TimeOfDay now = 0;
+    LocalTime now;
     // Around midnight the readings may span two days; read again then.
     do {
         GetLocalTime(&before);
-        now = platform::LocalClock().CurrentTimeOfDay();
+        now = platform::LocalClock().Now();
         GetLocalTime(&after);
-    } while (secondsOf(after) < secondsOf(before));
+    } while (dayOf(after) != dayOf(before));
 
-    EXPECT_GE(now, secondsOf(before));
-    EXPECT_LE(now, secondsOf(after));
+    EXPECT_EQ(now.day, dayOf(before));
+    EXPECT_GE(now.time, secondsOf(before));
+    EXPECT_LE(now.time, secondsOf(after));
 }
 
 }  // namespace
