@@ -19,6 +19,8 @@ def main(root, clang_format):
     print(result.stderr, end="")
     differing = sorted({line.split(":", 1)[0] for line in result.stderr.splitlines()
                         if ": error: " in line})
+    version = subprocess.run([clang_format, "--version"], capture_output=True, text=True)
+    print(f"checked with {version.stdout.strip()}; the tree follows Debian 12's version 14")
     if differing:
         print(f"{len(differing)} file(s) differ from .clang-format; to format them:\n"
               f"  (cd {root} && {clang_format} -i {' '.join(differing)})")
