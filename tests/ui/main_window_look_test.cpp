@@ -38,8 +38,7 @@ constexpr FontLook kSmall{"MS Sans Serif", 8.25, true};
 constexpr FontLook kLarge{"Arial", 14.25, true};
 // What each family becomes where it is missing.
 QString FallbackFamily(const FontLook& look) {
-    return look.family == kLarge.family ? testing::kArialStandIn
-                                        : testing::SystemSansSerifFamily();
+    return look.family == kLarge.family ? testing::kArialStandIn : testing::SystemSansSerifFamily();
 }
 
 struct Colours {

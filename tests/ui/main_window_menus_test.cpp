@@ -3,8 +3,8 @@
 // homepage command of both Help items, and a failed settings write that the
 // program survives.
 
-#include "main_window_fixture.h"
 #include "locator_test_support.h"
+#include "main_window_fixture.h"
 
 #include "ui/locator_window.h"
 
@@ -142,13 +142,12 @@ TEST_P(HelpMenuTest, OpensTheHomepagesIndexOnceAndReportsABrowserThatCannotStart
     EXPECT_TRUE(Timer()->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HelpItems, HelpMenuTest,
-    ::testing::Values(HelpCase{"OnlineHelp", "mnuonline", true},
-                      HelpCase{"Homepage", "mnuquillon", true},
-                      HelpCase{"OnlineHelpWithoutBrowser", "mnuonline", false},
-                      HelpCase{"HomepageWithoutBrowser", "mnuquillon", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HelpItems, HelpMenuTest,
+                         ::testing::Values(HelpCase{"OnlineHelp", "mnuonline", true},
+                                           HelpCase{"Homepage", "mnuquillon", true},
+                                           HelpCase{"OnlineHelpWithoutBrowser", "mnuonline", false},
+                                           HelpCase{"HomepageWithoutBrowser", "mnuquillon", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowMenuTest, ASettingsWriteThatFailsIsReportedAndTheProgramGoesOn) {
     // A regular file stands where the settings folder should be.
