@@ -2,8 +2,6 @@
 
 #include "settings/settings_error.h"
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/homepage.h"
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +11,7 @@ void RunHomepageCommand(QWidget* parent, const WindowServices& services) {
     const QString address = services.homepageUrl + QStringLiteral("index.html");
     // Nothing checks for a network; only a browser that does not open is reported.
     const QPointer<QWidget> owner(parent);
-    const platform::MessageBox* messages = services.messages;
+    const desktop::MessageBox* messages = services.messages;
     services.openUrl(address, [owner, messages, address](const QString& reason) {
         messages->Show(
             owner.data(),

@@ -2,7 +2,7 @@
 // location field, "Ok", "Back" and the close box.
 
 #include "ui/locator_window.h"
-#include "tests/ui/locator_test_support.h"
+#include "locator_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <ostream>
 
 namespace brisvane::testing {
 namespace {
@@ -24,7 +25,7 @@ protected:
     ui::LocatorWindow& Make(LocatorKind kind, const char* startIn) {
         EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
         window_ = std::make_unique<ui::LocatorWindow>(
-            kind, state_, services_, [this] { ++mainShown_; }, nullptr);
+            kind, state_, services, [this] { ++mainShown_; }, nullptr);
         window_->SetLocation("SAVED");
         return *window_;
     }
@@ -71,6 +72,8 @@ struct ListingCase {
     const char* startIn;
     QStringList listed;
 };
+
+void PrintTo(const ListingCase& listing, std::ostream* out) { *out << listing.name; }
 
 class LocatorListingTest : public LocatorWindowTest,
                            public ::testing::WithParamInterface<ListingCase> {};
@@ -133,7 +136,7 @@ TEST_F(LocatorWindowTest, PlayerOkStoresTheClickedProgramAndWritesItsThreeFiles)
     EXPECT_EQ(state_.PlayerDir, players + "/");
     EXPECT_EQ(state_.PlayerFile, "player-link");
     EXPECT_EQ(state_.SongPath, "/old/song.mp3");
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(mainShown_, 1);
 }
@@ -227,6 +230,8 @@ struct LeaveCase {
     int mainShown;  // the close box shows nothing afterwards
 };
 
+void PrintTo(const LeaveCase& leave, std::ostream* out) { *out << leave.name; }
+
 class LocatorLeaveTest : public LocatorWindowTest,
                          public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -267,21 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain) {
     // The player directory's file cannot be replaced while a directory stands in its way.
-    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("settings/mp3dir.txt")));
+    const QString blocker = QDir(settingsFolder.path()).filePath(QStringLiteral("mp3dir.txt"));
+    ASSERT_TRUE(QDir().mkpath(blocker));
     Open(LocatorKind::Player, "players");
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player")));
 
     Ok();
-    ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_TRUE(messages_.shown.front().contains(u"mp3dir.txt"))
-        << messages_.shown.front().toStdString();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"mp3dir.txt"))
+        << messages.shown.front().toStdString();
     // Written in order: the location went before the failure, the file name never did.
     const std::string player = Path("players/player").toStdString();
     EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", player + "\r\n"}}));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(mainShown_, 0);
 
-    ASSERT_TRUE(QDir(Path("settings/mp3dir.txt")).removeRecursively());
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
     Ok();
     EXPECT_EQ(SettingsFiles().size(), 3u);
     EXPECT_EQ(SettingsFiles()["mp3file.txt"], "player\r\n");
@@ -308,7 +314,7 @@ TEST_F(LocatorWindowTest, TheSavedValueIsShownAsTextAndKeptAsBytes) {
 // What "Ok" stores is the short path's bytes as the system gave them, never
 // the text the location field shows.
 TEST_F(LocatorWindowTest, OkStoresTheShortPathsBytesUnchanged) {
-    services_.shortPath = [](const std::string& path) {
+    services.shortPath = [](const std::string& path) {
         return path.back() == '/' ? std::string("/SHORT/PL\xC4YERS/") : "/SHORT/CAF\xC9.EXE";
     };
     Open(LocatorKind::Player, "players");
@@ -332,9 +338,9 @@ TEST_F(LocatorWindowTest, AProgramWhoseNameHoldsACrIsRefusedBeforeAnythingIsStor
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("wake\rup")));
 
     Ok();
-    ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_TRUE(messages_.shown.front().contains(u"mp3loc.txt: the value holds a carriage return"))
-        << messages_.shown.front().toStdString();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"mp3loc.txt: the value holds a carriage return"))
+        << messages.shown.front().toStdString();
     EXPECT_TRUE(SettingsFiles().empty());
     EXPECT_EQ(state_.PlayerDir, "/old/");
     EXPECT_EQ(state_.PlayerFile, "oldplayer");
@@ -343,7 +349,7 @@ TEST_F(LocatorWindowTest, AProgramWhoseNameHoldsACrIsRefusedBeforeAnythingIsStor
 
 TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsBack) {
     const QString noDisc = Path("no disc");
-    drives_ = {QStringLiteral("/"), root_, noDisc};
+    drives = {QStringLiteral("/"), root_, noDisc};
     Open(LocatorKind::Song, "My Music");
     EXPECT_EQ(Drives().Drive(), root_) << "the drive holding the current directory most closely";
 
@@ -351,7 +357,7 @@ TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsB
     EXPECT_EQ(Drives().Drive(), root_);
     EXPECT_EQ(Directories().Path(), Path("My Music"));
     EXPECT_EQ(FileNames().Path(), Path("My Music"));
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
 
     Drives().setCurrentIndex(Drives().findData(QStringLiteral("/")));
     EXPECT_EQ(Drives().Drive(), u"/");

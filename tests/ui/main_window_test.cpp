@@ -87,6 +87,8 @@ struct EntryCase {
     const char* shown;
 };
 
+void PrintTo(const EntryCase& entry, std::ostream* out) { *out << entry.name; }
+
 class SetAlarmTest : public MainWindowTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(SetAlarmTest, ArmsTheTypedTimeAndShowsTheAlert) {

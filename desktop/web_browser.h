@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // Called with the reason when no browser opened the address.
 using BrowserFailed = std::function<void(const QString& reason)>;
@@ -16,4 +16,4 @@ using BrowserFailed = std::function<void(const QString& reason)>;
 // never waited for, and never stopped: it goes on when this program ends.
 void OpenInBrowser(const QString& url, BrowserFailed failed);
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,4 +1,4 @@
-#include "platform/web_browser.h"
+#include "desktop/web_browser.h"
 
 #ifdef _WIN32
 #include "engine/player_launch.h"
@@ -26,7 +26,7 @@
 extern char** environ;
 #endif
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 #ifdef _WIN32
 
@@ -159,4 +159,4 @@ void OpenInBrowser(const QString& url, BrowserFailed failed) {
 
 #endif
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,4 +1,6 @@
-#include "platform/web_browser.h"
+#include "desktop/web_browser.h"
+
+#include "support/scoped_environment.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Failures show texts, not their bytes.
@@ -19,13 +22,13 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 const QString kAddress = QStringLiteral("https://brisvane.example.org/index.html");
 
 int argc = 1;
-char programName[] = "platform_desktop_tests";
+char programName[] = "desktop_tests";
 char* argv[] = {programName, nullptr};
 
 // True once no child of this process is left, running or ended: the opener's
@@ -41,20 +44,24 @@ bool NoChildLeft() {
 class OpenInBrowserTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        platform_ = std::make_unique<testing::ScopedEnvironment>();
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            platform_->Set("QT_QPA_PLATFORM", "offscreen");
         application_ = std::make_unique<QGuiApplication>(argc, argv);
     }
 
-    static void TearDownTestSuite() { application_.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        unsetenv("BROWSER");
-        unsetenv("DEFAULT_BROWSER");
-        setenv("PATH", Folder().constData(), 1);
+    static void TearDownTestSuite() {
+        application_.reset();
+        platform_.reset();
     }
 
-    void TearDown() override { setenv("PATH", path_.constData(), 1); }
+    // Only this folder on PATH: no xdg-open unless the test writes one.
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        environment_.Set("BROWSER", std::nullopt);
+        environment_.Set("DEFAULT_BROWSER", std::nullopt);
+        environment_.Set("PATH", Folder().toStdString());
+    }
 
     QByteArray Folder() const { return QFile::encodeName(folder_.path()); }
 
@@ -94,9 +101,10 @@ protected:
         OpenInBrowser(kAddress, [this](const QString& reason) { failures_ << reason; });
     }
 
+    static inline std::unique_ptr<testing::ScopedEnvironment> platform_;
     static inline std::unique_ptr<QGuiApplication> application_;
-    const QByteArray path_ = qgetenv("PATH");
     QTemporaryDir folder_;
+    testing::ScopedEnvironment environment_;
     QStringList failures_;
 };
 
@@ -149,4 +157,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop
