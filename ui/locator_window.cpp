@@ -8,6 +8,7 @@
 #include "ui/file_browser_lists.h"
 #include "ui/locator_choice.h"
 #include "ui/picture_button.h"
+#include "ui/readable_colours.h"
 #include "ui/single_window.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -137,8 +138,8 @@ void LocatorWindow::MakeControls() {
     location_ = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
                          savedLocation_, regular);
     const QPalette system = QApplication::palette();
-    SetColours(*location_, system.color(QPalette::ButtonText), system.color(QPalette::Button),
-               true);
+    const QColor face = system.color(QPalette::Button);
+    SetColours(*location_, ReadableTextOn(face, system.color(QPalette::ButtonText)), face, true);
     SetSingleBorder(*location_);
 
     AddPicture(this, QStringLiteral("Image1"), look.bannerAt, Text(look.banner),
