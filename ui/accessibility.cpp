@@ -25,10 +25,9 @@ public:
         if (actionName != pressAction()) return;
         // After the screen reader has had its answer: the click may open a
         // modal message box, which must not keep the reader waiting.
+        auto* button = static_cast<PictureButton*>(widget());
         QMetaObject::invokeMethod(
-            static_cast<PictureButton*>(widget()),
-            [button = static_cast<PictureButton*>(widget())] { emit button->clicked(); },
-            Qt::QueuedConnection);
+            button, [button] { emit button->clicked(); }, Qt::QueuedConnection);
     }
 };
 
