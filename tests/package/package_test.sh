@@ -39,7 +39,7 @@ mkdir -p "$artifacts"
 # One installing run at a time on this machine, whichever build folder it
 # comes from: the program is installed in one place for all.
 exec 9>"${TMPDIR:-/tmp}/brisvane-package-test.lock"
-flock -w 600 9 || fail "another package test kept the lock for 10 minutes"
+flock -w 300 9 || fail "another package test kept the lock for 5 minutes"
 
 purge() { as_root apt-get purge -y -q -o DPkg::Lock::Timeout=300 "$package" >>"$artifacts/apt.log" 2>&1; }
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -qx 'install ok installed'; }
