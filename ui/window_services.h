@@ -10,7 +10,7 @@ class Clock;
 class TimeFormat;
 class ProgramLauncher;
 class SettingsStore;
-namespace platform {
+namespace desktop {
 class MessageBox;
 }
 }  // namespace brisvane
@@ -25,7 +25,7 @@ struct WindowServices {
     const TimeFormat* format = nullptr;
     const ProgramLauncher* launcher = nullptr;
     const SettingsStore* settings = nullptr;
-    const platform::MessageBox* messages = nullptr;
+    const desktop::MessageBox* messages = nullptr;
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.
     std::function<std::string(const std::string&)> shortPath;

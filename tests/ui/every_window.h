@@ -2,7 +2,8 @@
 
 // The main window with every other window open beside it: the alert window
 // after "Set Alarm" and, from the menus, both locators and the credits
-// window. The locators' lists open at a scratch folder of their own.
+// window. The locators' lists open at a scratch folder of their own; the
+// shared fixture puts the current directory back.
 
 #include "main_window_fixture.h"
 
@@ -17,7 +18,6 @@ namespace brisvane::testing {
 class EveryWindowTest : public MainWindowTest {
 protected:
     EveryWindowTest() { EXPECT_TRUE(QDir::setCurrent(browsed.path())); }
-    ~EveryWindowTest() override { QDir::setCurrent(startDirectory); }
 
     // Starts the program, lets the clock tick once, arms the alarm and opens
     // the other windows; the main window comes first.
@@ -36,7 +36,6 @@ protected:
         return windows;
     }
 
-    const QString startDirectory = QDir::currentPath();
     QTemporaryDir browsed;
 };
 
