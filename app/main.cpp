@@ -52,6 +52,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window class the desktop entry's StartupWMClass names, whatever
+    // name the program was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("brisvane"));
     const brisvane::desktop::ModalMessageBox messages;
     ReportingApplication app(argc, argv, messages);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brisvane"));

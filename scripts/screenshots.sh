@@ -65,7 +65,7 @@ menu_item() {
   e2e_key Return
 }
 
-e2e_wait_accessible_matching '^ *label "6:4[0-9]:[0-9]{2} AM" \[showing\]' "the clock after the first tick"
+e2e_wait_accessible_matching '^ *label "Current Time" = "6:4[0-9]:[0-9]{2} AM" \[showing\]' "the clock after the first tick"
 e2e_activate "$E2E_MAIN"
 e2e_type "7:00"
 e2e_wait_accessible '= "7:00" [showing,focused]' "the typed time in the entry box"

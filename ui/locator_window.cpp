@@ -8,6 +8,7 @@
 #include "ui/file_browser_lists.h"
 #include "ui/locator_choice.h"
 #include "ui/picture_button.h"
+#include "ui/readable_colours.h"
 #include "ui/single_window.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -140,7 +141,8 @@ void LocatorWindow::MakeControls() {
     Label1 = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
                       platform::FromSystemText(location_), regular);
     const QPalette system = QApplication::palette();
-    SetColours(*Label1, system.color(QPalette::ButtonText), system.color(QPalette::Button), true);
+    const QColor face = system.color(QPalette::Button);
+    SetColours(*Label1, ReadableTextOn(face, system.color(QPalette::ButtonText)), face, true);
     SetSingleBorder(*Label1);
 
     AddPicture(this, QStringLiteral("Image1"), look.bannerAt, Text(look.banner),

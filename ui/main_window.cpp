@@ -6,10 +6,13 @@
 #include "engine/time_of_day.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
+#include "ui/accessibility.h"
 #include "ui/captioned_frame.h"
+#include "ui/display_label.h"
 #include "ui/failure_report.h"
 #include "ui/homepage.h"
 #include "ui/picture_button.h"
+#include "ui/readable_colours.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -35,13 +38,18 @@ QFont SmallFont() { return SansSerifFont(8.25, true); }
 // The displays and the entry box.
 QFont LargeFont() { return ArialFont(14.25, true); }
 
+void Style(QLabel& label, const QColor& textColour, const QColor& background, bool border,
+           Qt::Alignment alignment) {
+    label.setAlignment(alignment | Qt::AlignTop);
+    SetColours(label, textColour, background, true);
+    if (border) SetSingleBorder(label);
+}
+
 QLabel* AddStyledLabel(QWidget* client, const QString& name, const QRect& geometry,
                        const QString& text, const QFont& font, const QColor& textColour,
                        const QColor& background, bool border, Qt::Alignment alignment) {
     QLabel* label = AddLabel(client, name, geometry, text, font);
-    label->setAlignment(alignment | Qt::AlignTop);
-    SetColours(*label, textColour, background, true);
-    if (border) SetSingleBorder(*label);
+    Style(*label, textColour, background, border, alignment);
     return label;
 }
 
@@ -53,8 +61,13 @@ QLabel* AddCaption(QWidget* client, const QString& name, const QRect& geometry,
 
 QLabel* AddDisplay(QWidget* client, const QString& name, const QRect& geometry,
                    const QColor& textColour) {
-    return AddStyledLabel(client, name, geometry, QString(), LargeFont(), textColour, kWhite, true,
-                          Qt::AlignHCenter);
+    auto* display = new DisplayLabel(client);
+    display->setObjectName(name);
+    display->setTextFormat(Qt::PlainText);
+    display->setGeometry(geometry);
+    display->setFont(LargeFont());
+    Style(*display, textColour, kWhite, true, Qt::AlignHCenter);
+    return display;
 }
 
 QLabel* AddPanel(QWidget* client, const QString& name, const QRect& geometry) {
@@ -162,12 +175,13 @@ void MainWindow::BuildControls(QWidget* client) {
     Text1->setFont(LargeFont());
     Text1->setAlignment(Qt::AlignCenter);
     {
-        // The system's text colour on white, with the system's own frame.
+        // The system's text colour on white, with the system's own frame. A
+        // dark desktop's light text would vanish on the white: it turns dark.
         const QPalette system = QApplication::palette();
         QPalette palette = Text1->palette();
         palette.setColor(QPalette::Window, system.color(QPalette::Window));
         palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-        palette.setColor(QPalette::Text, system.color(QPalette::Text));
+        palette.setColor(QPalette::Text, ReadableTextOn(kWhite, system.color(QPalette::Text)));
         palette.setColor(QPalette::Base, kWhite);
         Text1->setPalette(palette);
     }
@@ -203,6 +217,12 @@ void MainWindow::BuildControls(QWidget* client) {
     QLabel* label9 = AddPanel(client, QStringLiteral("Label9"), TwipsRect(600, 720, 2055, 615));
     QLabel* label10 = AddPanel(client, QStringLiteral("Label10"), TwipsRect(3000, 720, 1815, 615));
     QLabel* label11 = AddPanel(client, QStringLiteral("Label11"), TwipsRect(600, 1800, 2055, 615));
+
+    // A screen reader names the entry box and the two displays by the
+    // captions above them.
+    NameAfterCaption(*Text1, *label5);
+    NameAfterCaption(*Label1, *label3);
+    NameAfterCaption(*Label2, *label4);
 
     StackTopMostFirst({option2, Option1, Text1, frame1, label4, Label1, Label8, Label7, Label6,
                        image2, image1, Label2, label5, label3, label9, label10, label11});

@@ -469,6 +469,23 @@ e2e_showing_object() {
     e2e_tree_has -F "$1" && e2e_centre_of "$1 [showing"
 }
 
+# e2e_actions 'ROLE "NAME"': prints the action names of the showing object
+# with that role and name, one a line.
+e2e_actions() {
+    e2e_require_running
+    timeout 10 /usr/bin/python3 "$E2E_HERE/accessible_tree.py" "$(basename "$E2E_PROGRAM")" --actions "$1" 2>&1 ||
+        e2e_fail "could not read the actions of $1 in the accessibility tree"
+}
+
+# e2e_press 'ROLE "NAME"': performs the object's Press action, as a screen
+# reader does when its user activates it.
+e2e_press() {
+    e2e_require_running
+    local out
+    out=$(timeout 10 /usr/bin/python3 "$E2E_HERE/accessible_tree.py" "$(basename "$E2E_PROGRAM")" --do Press "$1" 2>&1) ||
+        e2e_fail "could not perform Press on $1 through the accessibility tree: $out"
+}
+
 # --- pictures ----------------------------------------------------------------
 
 # e2e_screenshot FILE: the whole screen as a PNG.

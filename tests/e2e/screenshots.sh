@@ -83,7 +83,7 @@ e2e_wait_main_window
 main_w=$E2E_W main_h=$E2E_H
 
 # 1. The main window after the first tick, no alarm set.
-e2e_wait_accessible 'label "06:20:0' "the clock to show 06:20"
+e2e_wait_accessible 'label "Current Time" = "06:20:0' "the clock to show 06:20"
 shot=$E2E_TMP/screen.png
 e2e_screenshot "$shot"
 save_window "$shot" main-window "$E2E_MAIN_X" "$E2E_MAIN_Y" "$main_w" "$main_h"
