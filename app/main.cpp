@@ -1,14 +1,14 @@
 // The program's entry: wires the real platform services into the main
 // window and runs the event loop until "Exit" or the main window's close box.
 
-#include "platform/beep.h"
+#include "desktop/beep.h"
+#include "desktop/drives.h"
+#include "desktop/message_box.h"
+#include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
-#include "platform/drives.h"
 #include "platform/local_clock.h"
 #include "platform/locale_time_format.h"
-#include "platform/message_box.h"
 #include "platform/short_path.h"
-#include "platform/web_browser.h"
 #include "settings/settings_files.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
@@ -25,7 +25,7 @@ namespace {
 // it is reported like any other, then the program ends.
 class ReportingApplication : public QApplication {
 public:
-    ReportingApplication(int& argc, char** argv, const brisvane::platform::MessageBox& messages)
+    ReportingApplication(int& argc, char** argv, const brisvane::desktop::MessageBox& messages)
         : QApplication(argc, argv), messages_(messages) {}
 
     bool notify(QObject* receiver, QEvent* event) override {
@@ -45,14 +45,17 @@ public:
     }
 
 private:
-    const brisvane::platform::MessageBox& messages_;
+    const brisvane::desktop::MessageBox& messages_;
     bool failed_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const brisvane::platform::ModalMessageBox messages;
+    // The window class the desktop entry's StartupWMClass names, whatever
+    // name the program was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("brisvane"));
+    const brisvane::desktop::ModalMessageBox messages;
     ReportingApplication app(argc, argv, messages);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brisvane"));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
@@ -70,10 +73,10 @@ int main(int argc, char** argv) {
         services.launcher = &launcher;
         services.settings = &settings;
         services.messages = &messages;
-        services.beep = &brisvane::platform::DefaultBeep;
+        services.beep = &brisvane::desktop::DefaultBeep;
         services.shortPath = &brisvane::platform::ShortPathOf;
-        services.openUrl = &brisvane::platform::OpenInBrowser;
-        services.drives = &brisvane::platform::BrowsableDrives;
+        services.openUrl = &brisvane::desktop::OpenInBrowser;
+        services.drives = &brisvane::desktop::BrowsableDrives;
         services.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
 
         brisvane::ui::MainWindow window(services);

@@ -1,6 +1,16 @@
 # The Debian packages each task needs; sourced by the other scripts.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
+# What the end-to-end tests and scripts/screenshots.sh run the program with.
+E2E_PACKAGES=(xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
+# Making the Debian package (scripts/package.sh): dpkg-shlibdeps finds the
+# libraries it needs, file tells CPack which files are programs.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# Checking the package: lintian, the desktop-entry and AppStream validators
+# and man; and what the package needs at run time besides the libraries, so
+# that installing it fetches nothing.
+PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db xdg-utils)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
+  "${PACKAGE_TEST_PACKAGES[@]}")
 # The Windows build, tested under wine: the cross compiler, 64-bit wine
 # alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources
 # to compile with the cross compiler, the icon converter, the fonts the

@@ -10,7 +10,7 @@ class Clock;
 class TimeFormat;
 class ProgramLauncher;
 class SettingsStore;
-namespace platform {
+namespace desktop {
 class MessageBox;
 }
 }  // namespace brisvane
@@ -25,12 +25,14 @@ struct WindowServices {
     const TimeFormat* format = nullptr;
     const ProgramLauncher* launcher = nullptr;
     const SettingsStore* settings = nullptr;
-    const platform::MessageBox* messages = nullptr;
+    const desktop::MessageBox* messages = nullptr;
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.
     std::function<std::string(const std::string&)> shortPath;
-    // Opens a web address in the user's browser; false when none could be started.
-    std::function<bool(const QString&)> openUrl;
+    // Opens a web address in the user's browser without waiting; calls the
+    // second argument with the reason when no browser opens it, at once or
+    // later from the event loop.
+    std::function<void(const QString&, std::function<void(const QString&)>)> openUrl;
     // The mount paths offered by the locators' drive lists.
     std::function<QStringList()> drives;
     // The maker's homepage, a directory address ending in "/".

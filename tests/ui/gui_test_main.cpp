@@ -1,12 +1,17 @@
 // The main of every window test: runs under the offscreen platform unless
 // the caller chose another, before the application object exists.
 
+#include "support/scoped_environment.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    brisvane::testing::ScopedEnvironment environment;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) environment.Set("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,10 +1,9 @@
 // The locators as a Windows user drives them: drive letters, programs known
 // by their ending, and the short (8.3) paths that "Ok" stores.
 
+#include "desktop/drives.h"
+#include "locator_test_support.h"
 #include "ui/locator_window.h"
-#include "tests/ui/locator_test_support.h"
-
-#include "platform/drives.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +24,7 @@ protected:
     ui::LocatorWindow& Open(LocatorKind kind, const char* startIn) {
         EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
         window_ = std::make_unique<ui::LocatorWindow>(
-            kind, state_, services_, [this] { ++mainShown_; }, nullptr);
+            kind, state_, services, [this] { ++mainShown_; }, nullptr);
         window_->SetLocation(QStringLiteral("SAVED"));
         window_->show();
         return *window_;
@@ -70,7 +69,7 @@ TEST_F(WindowsLocatorTest, ThePlayerListOffersExeFilesOnlyAndTheSongListMp3Files
 }
 
 TEST_F(WindowsLocatorTest, TheListsOpenOnTheDriveLetterOfTheCurrentDirectory) {
-    drives_ = {QStringLiteral("C:/"), QStringLiteral("Z:/")};
+    drives = {QStringLiteral("C:/"), QStringLiteral("Z:/")};
     ASSERT_TRUE(root_.startsWith(u"C:/", Qt::CaseInsensitive)) << root_.toStdString();
     Open(LocatorKind::Song, "My Music");
 
@@ -96,7 +95,7 @@ TEST_F(WindowsLocatorTest, PlayerOkStoresTheShortPathsAndTheProgramsOwnName) {
                                       {"mp3file.txt", "player.exe\r\n"}}));
     EXPECT_EQ(state_.PlayerDir, directory);
     EXPECT_EQ(state_.PlayerFile, "player.exe");
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(mainShown_, 1);
 }
 
@@ -116,19 +115,20 @@ TEST_F(WindowsLocatorTest, SongOkStoresAShortPathWithoutSpacesForTheLaunch) {
 
 TEST_F(WindowsLocatorTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain) {
     // The player directory's file cannot be replaced while a directory stands in its way.
-    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("settings/mp3dir.txt")));
+    const QString blocker = QDir(settingsFolder.path()).filePath(QStringLiteral("mp3dir.txt"));
+    ASSERT_TRUE(QDir().mkpath(blocker));
     Open(LocatorKind::Player, "players");
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player.exe")));
 
     Ok();
-    ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_TRUE(messages_.shown.front().contains(u"mp3dir.txt"))
-        << messages_.shown.front().toStdString();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"mp3dir.txt"))
+        << messages.shown.front().toStdString();
     EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", ShortOf("players/player.exe") + "\r\n"}}));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(mainShown_, 0);
 
-    ASSERT_TRUE(QDir(Path("settings/mp3dir.txt")).removeRecursively());
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
     Ok();
     EXPECT_EQ(SettingsFiles().size(), 3u);
     EXPECT_FALSE(window_->isVisible());
@@ -137,7 +137,7 @@ TEST_F(WindowsLocatorTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain
 
 TEST_F(WindowsLocatorTest, PickingADriveLetterMovesTheListsAndOneWithoutADiscSnapsBack) {
     // Z: is wine's view of the whole Linux file system; no drive has letter Q.
-    drives_ = {QStringLiteral("C:/"), QStringLiteral("Q:/"), QStringLiteral("Z:/")};
+    drives = {QStringLiteral("C:/"), QStringLiteral("Q:/"), QStringLiteral("Z:/")};
     Open(LocatorKind::Song, "My Music");
     ASSERT_EQ(Drives().Drive(), u"C:/");
 
@@ -145,7 +145,7 @@ TEST_F(WindowsLocatorTest, PickingADriveLetterMovesTheListsAndOneWithoutADiscSna
     EXPECT_EQ(Drives().Drive(), u"C:/");
     EXPECT_EQ(Directories().Path(), Path("My Music"));
     EXPECT_EQ(FileNames().Path(), Path("My Music"));
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
 
     Drives().setCurrentIndex(Drives().findData(QStringLiteral("Z:/")));
     EXPECT_EQ(Drives().Drive(), u"Z:/");
@@ -154,7 +154,7 @@ TEST_F(WindowsLocatorTest, PickingADriveLetterMovesTheListsAndOneWithoutADiscSna
 }
 
 TEST_F(WindowsLocatorTest, TheSystemsDriveListHasDriveC) {
-    const QStringList drives = platform::BrowsableDrives();
+    const QStringList drives = desktop::BrowsableDrives();
     EXPECT_TRUE(drives.contains(QStringLiteral("C:/"))) << drives.join(u',').toStdString();
     for (const QString& drive : drives) {
         EXPECT_EQ(drive.size(), 3) << drive.toStdString();

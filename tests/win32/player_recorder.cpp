@@ -6,8 +6,6 @@
 //   argument=<each argument after the program's name>
 //   time=<the local time of day it started, hh:mm:ss>
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <cstdio>

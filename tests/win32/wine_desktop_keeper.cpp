@@ -14,8 +14,6 @@
 // Writes READY_FILE once the desktop is up, then keeps it for at most
 // SECONDS, in case nothing ends the session. A second copy ends at once.
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <cstdio>
