@@ -3,14 +3,17 @@
 # copy, a .zip of it and the installer are made from it (installer/).
 set_target_properties(brisvane PROPERTIES WIN32_EXECUTABLE ON)
 
-# Windows wants the icon as .ico: the 32 x 32 picture, and a 16 x 16 one for
-# title bars and lists.
+# Windows wants the icon as one .ico holding it in the sizes Windows shows:
+# title bars and lists, the desktop, large icon views.
 find_program(BRISVANE_CONVERT convert REQUIRED)
 set(BRISVANE_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/brisvane.ico)
+set(brisvane_icon_pictures)
+foreach(picture icon_16.png icon_24.png icon.png icon_48.png icon_256.png)
+  list(APPEND brisvane_icon_pictures ${PROJECT_SOURCE_DIR}/ui/pictures/${picture})
+endforeach()
 add_custom_command(OUTPUT ${BRISVANE_ICON_FILE}
-  COMMAND ${BRISVANE_CONVERT} ${PROJECT_SOURCE_DIR}/ui/pictures/icon.png
-          -define icon:auto-resize=32,16 ${BRISVANE_ICON_FILE}
-  DEPENDS ${PROJECT_SOURCE_DIR}/ui/pictures/icon.png
+  COMMAND ${BRISVANE_CONVERT} ${brisvane_icon_pictures} ${BRISVANE_ICON_FILE}
+  DEPENDS ${brisvane_icon_pictures}
   COMMENT "Making the program's Windows icon"
   VERBATIM)
 configure_file(brisvane.rc.in ${CMAKE_CURRENT_BINARY_DIR}/brisvane.rc @ONLY)

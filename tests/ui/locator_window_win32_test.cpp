@@ -25,7 +25,7 @@ protected:
         EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
         window_ = std::make_unique<ui::LocatorWindow>(
             kind, state_, services, [this] { ++mainShown_; }, nullptr);
-        window_->SetLocation(QStringLiteral("SAVED"));
+        window_->SetLocation("SAVED");
         window_->show();
         return *window_;
     }
@@ -87,7 +87,7 @@ TEST_F(WindowsLocatorTest, PlayerOkStoresTheShortPathsAndTheProgramsOwnName) {
     Open(LocatorKind::Player, "players");
 
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player.exe")));
-    EXPECT_EQ(window_->Location().toStdString(), location);
+    EXPECT_EQ(window_->Location(), location);
     Ok();
 
     EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", location + "\r\n"},

@@ -10,7 +10,14 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#ifdef _WIN32
+#define NOGDI  // its StartDoc macro would rename the engine's StartDoc
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -24,9 +31,16 @@ namespace {
 
 // The most memory this process has held so far.
 long PeakMemoryKilobytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 using ui::LocatorWindow;
@@ -263,7 +277,12 @@ TEST_F(MainWindowTest, TheRingHandsTheSavedBytesToThePlayerUnchanged) {
                               "pl\xE4y"};
     WriteSettings(saved);
     Start();
+#ifdef _WIN32
+    // Windows reads the bytes in its ANSI code page, where \xE9 is é.
+    EXPECT_EQ(Text("Label6"), QStringLiteral("/music/caf\u00E9.mp3"));
+#else
     EXPECT_EQ(Text("Label6"), QStringLiteral("/music/caf\uFFFD.mp3"));
+#endif
     clock.Set(At(6, 59));
     SetAlarm(QStringLiteral("7:00"));
     clock.Set(At(7, 0, 1));
