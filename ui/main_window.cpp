@@ -3,6 +3,7 @@
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
 #include "engine/player_launch.h"
+#include "engine/tick_pace.h"
 #include "engine/time_of_day.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
@@ -27,7 +28,6 @@ namespace {
 
 using platform::FromSystemText;
 
-constexpr int kTickMilliseconds = 500;
 constexpr QSize kClientSize = TwipsSize(5490, 3375);
 
 // White "MS Sans Serif" 8.25 point bold on black.
@@ -116,9 +116,12 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // Kept to the millisecond: a coarse timer may stray by 5% of its interval.
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kTickMilliseconds);
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
     Timer1->start();
+    PaceTimer();
 }
 
 MainWindow::~MainWindow() {
@@ -247,6 +250,7 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Timer1_Timer() {
     RunHandler([this] { Tick(state_, *this, Time()); });
+    PaceTimer();
     ringFailures_.ReportAll(this, reports_);
 }
 
@@ -341,6 +345,18 @@ void MainWindow::EndProgram() {
     }
     hide();
     emit programEnded();
+}
+
+void MainWindow::PaceTimer() {
+    // A stopped timer stays stopped: the program has ended, or a test drives
+    // the tick by hand.
+    if (!Timer1->isActive()) return;
+    try {
+        Timer1->start(MillisecondsToNextTick(services_.clock->Now().millisecond));
+    } catch (...) {
+        // A clock that cannot be read fails the tick, which reports it; the
+        // timer keeps its last wait.
+    }
 }
 
 void MainWindow::ShowPlayerSettings() {

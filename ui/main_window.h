@@ -79,6 +79,9 @@ private:
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
     void EndProgram();
+    // Sets the running timer's next wait so that it ticks just after the
+    // wall clock's next half second.
+    void PaceTimer();
     // Label6, Label7 and Label8 hold the player and song settings, unseen.
     void ShowPlayerSettings();
     TimeServices Time() const;

@@ -47,7 +47,35 @@ TEST_F(MainWindowTest, LoadHandsTheSavedSettingsToTheStateAndTheHiddenLocators) 
     EXPECT_EQ(window->focusWidget(), Find<QWidget>("Text1"));
     EXPECT_TRUE(Find<QRadioButton>("Option1")->isChecked());
     EXPECT_TRUE(timerRanFromLoad);
-    EXPECT_EQ(Timer()->interval(), 500);
+}
+
+// The clock reads 06:00:00.250 at load: the first tick waits for 06:00:00.501;
+// each later one sets the wait to just after the next half second, so a late
+// or an early wake-up puts the following tick back on pace.
+TEST_F(MainWindowTest, TheTimerTicksJustAfterEachHalfSecondOfTheWallClock) {
+    clock.SetMillisecond(250);
+    Start();
+    EXPECT_TRUE(timerRanFromLoad);
+    EXPECT_EQ(Timer()->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(Timer()->interval(), 251);
+
+    Timer()->start();
+    const struct {
+        int second, millisecond, wait;
+    } wakeUps[] = {{0, 501, 500}, {1, 4, 497}, {1, 503, 498}, {1, 999, 2}, {2, 1, 500}};
+    for (const auto& wakeUp : wakeUps) {
+        clock.Set(At(6, 0, wakeUp.second));
+        clock.SetMillisecond(wakeUp.millisecond);
+        FireTimer();
+        EXPECT_EQ(Timer()->interval(), wakeUp.wait)
+            << "woken at " << wakeUp.second << "." << wakeUp.millisecond;
+        EXPECT_TRUE(Timer()->isActive());
+    }
+
+    // A stopped timer stays stopped when its handler runs.
+    Timer()->stop();
+    FireTimer();
+    EXPECT_FALSE(Timer()->isActive());
 }
 
 TEST_F(MainWindowTest, TheTimerRunsTheTick) {
