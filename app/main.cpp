@@ -1,6 +1,7 @@
 // The program's entry: wires the real platform services into the main
 // window and runs the event loop until "Exit" or the main window's close box.
 
+#include "platform/alarm_sound.h"
 #include "platform/beep.h"
 #include "platform/desktop_launcher.h"
 #include "platform/drives.h"
@@ -8,6 +9,7 @@
 #include "platform/locale_time_format.h"
 #include "platform/message_box.h"
 #include "platform/short_path.h"
+#include "platform/sleep_inhibitor.h"
 #include "platform/web_browser.h"
 #include "settings/settings_files.h"
 #include "ui/failure_report.h"
@@ -51,10 +53,15 @@ private:
 
 }  // namespace
 
+// The program's name and its desktop entry's, which is also its icon's: the
+// sound server and logind are told who is ringing and who keeps the machine awake.
+constexpr char16_t kProgramName[] = u"Brisvane";
+constexpr char16_t kDesktopEntryName[] = u"org.example.Brisvane";
+
 int main(int argc, char** argv) {
     const brisvane::platform::ModalMessageBox messages;
     ReportingApplication app(argc, argv, messages);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brisvane"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
 
     try {
@@ -62,6 +69,12 @@ int main(int argc, char** argv) {
         const brisvane::platform::LocaleTimeFormat format;
         const brisvane::platform::DesktopLauncher launcher;
         const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder());
+        // Both reach their servers only when first used: at the first ring
+        // and the first arming.
+        brisvane::platform::AlarmSound sound(QString::fromUtf16(kProgramName),
+                                             QString::fromUtf16(kDesktopEntryName),
+                                             &brisvane::platform::DefaultBeep);
+        brisvane::platform::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
 
         brisvane::ui::WindowServices services;
         services.clock = &clock;
@@ -69,7 +82,8 @@ int main(int argc, char** argv) {
         services.launcher = &launcher;
         services.settings = &settings;
         services.messages = &messages;
-        services.beep = &brisvane::platform::DefaultBeep;
+        services.sleepInhibitor = &sleepInhibitor;
+        services.beep = [&sound] { sound.Play(); };
         services.shortPath = &brisvane::platform::ShortPathOf;
         services.openUrl = &brisvane::platform::OpenInBrowser;
         services.drives = &brisvane::platform::BrowsableDrives;

@@ -5,6 +5,7 @@
 #include "engine/player_launch.h"
 #include "engine/tick_pace.h"
 #include "engine/time_of_day.h"
+#include "platform/sleep_inhibitor.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
 #include "ui/captioned_frame.h"
@@ -261,6 +262,7 @@ void MainWindow::Image2_Click() {
         ArmAlarm(state_, *this, Time(), platform::ToSystemText(Text1->text()),
                  Option1->isChecked());
     });
+    KeepAwakeWhileArmed();
 }
 
 void MainWindow::mnump3_Click() {
@@ -296,6 +298,9 @@ void MainWindow::SoundBeep() {
 void MainWindow::LaunchPlayer() { StartDoc(state_, *services_.launcher, std::string()); }
 
 void MainWindow::ShowInvalidTimeMessage() {
+    // The alarm was disarmed just before: the machine may sleep while the
+    // message waits for the user.
+    KeepAwakeWhileArmed();
     services_.messages->Show(this, QStringLiteral("The time you entered was not valid."));
 }
 
@@ -338,6 +343,7 @@ void MainWindow::EndProgram() {
     if (ended_) return;
     ended_ = true;
     Timer1->stop();
+    KeepAwakeWhileArmed();
     // The other windows are this one's children and are destroyed with it;
     // they leave the screen now, whatever they were showing. Nothing is saved.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -345,6 +351,15 @@ void MainWindow::EndProgram() {
     }
     hide();
     emit programEnded();
+}
+
+void MainWindow::KeepAwakeWhileArmed() {
+    if (state_.AlarmTime && !ended_) {
+        services_.sleepInhibitor->Hold(QStringLiteral("Alarm set for ") +
+                                       FromSystemText(state_.AlarmText));
+    } else {
+        services_.sleepInhibitor->Release();
+    }
 }
 
 void MainWindow::PaceTimer() {

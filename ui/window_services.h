@@ -12,6 +12,7 @@ class ProgramLauncher;
 class SettingsStore;
 namespace platform {
 class MessageBox;
+class SleepInhibitor;
 }
 }  // namespace brisvane
 
@@ -26,6 +27,9 @@ struct WindowServices {
     const ProgramLauncher* launcher = nullptr;
     const SettingsStore* settings = nullptr;
     const platform::MessageBox* messages = nullptr;
+    // Held while an alarm is armed, so the machine stays awake for it.
+    platform::SleepInhibitor* sleepInhibitor = nullptr;
+    // The sound of a ring; returns at once.
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.
     std::function<std::string(const std::string&)> shortPath;

@@ -46,9 +46,6 @@ for run in $(seq "$runs"); do
     latencies+=("$latency_ms")
     e2e_log "run $run: the player started $(printf '%d.%03d' $((latency_ms / 1000)) $((latency_ms % 1000))) s after 6:30:00"
     e2e_stop_process "$E2E_PROGRAM_PID"
-    # The next run clicks at the same places; a pointer already there would
-    # never report the move that xdotool's --sync waits for.
-    xdotool mousemove 0 0
 done
 
 e2e_log "latencies in ms: ${latencies[*]}"

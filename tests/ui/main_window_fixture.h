@@ -1,9 +1,11 @@
 #pragma once
 
 // A main window wired to fakes: a clock moved by hand, a plain time format,
-// a recording launcher, a scripted message box and a scratch settings folder.
+// a recording launcher, a scripted message box, a recording sleep inhibitor
+// and a scratch settings folder.
 // The real timer is stopped; tests fire its timeout themselves.
 
+#include "platform/sleep_inhibitor.h"
 #include "settings/settings_files.h"
 #include "support/test_fakes.h"
 #include "ui/alert_window.h"
@@ -24,6 +26,15 @@
 
 namespace brisvane::testing {
 
+// Notes each call as "Hold(why)" or "Release()".
+class RecordingSleepInhibitor : public platform::SleepInhibitor {
+public:
+    void Hold(const QString& why) override { calls << QStringLiteral("Hold(%1)").arg(why); }
+    void Release() override { calls << QStringLiteral("Release()"); }
+
+    QStringList calls;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() : store(settingsFolder.path().toStdString()) {
@@ -32,6 +43,7 @@ protected:
         services.launcher = &launcher;
         services.settings = &store;
         services.messages = &messages;
+        services.sleepInhibitor = &sleepInhibitor;
         services.beep = [this] { ++beeps; };
         services.shortPath = [](const std::string& path) { return path; };
         services.openUrl = [](const QString&) { return true; };
@@ -99,6 +111,7 @@ protected:
     PlainTimeFormat format;
     RecordingLauncher launcher;
     ScriptedMessageBox messages;
+    RecordingSleepInhibitor sleepInhibitor;
     int beeps = 0;
     ui::WindowServices services;
     std::unique_ptr<ui::MainWindow> window;

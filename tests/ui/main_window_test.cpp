@@ -152,6 +152,31 @@ TEST_F(MainWindowTest, AnInvalidEntryDisarmsAfterTheMessageAndStillShowsTheAlert
     EXPECT_EQ(AlertText("Label1(1)"), QString());
 }
 
+// The inhibitor is held with every arming and released by an invalid entry,
+// before its message waits for the user, and by "Exit".
+TEST_F(MainWindowTest, TheMachineIsKeptAwakeWhileAnAlarmIsArmed) {
+    Start();
+    clock.Set(At(22, 0));
+    SetAlarm(QStringLiteral("6:30"));
+    SetAlarm(QStringLiteral("7:15"));
+    EXPECT_EQ(sleepInhibitor.calls, (QStringList{QStringLiteral("Hold(Alarm set for 06:30:00)"),
+                                                 QStringLiteral("Hold(Alarm set for 07:15:00)")}));
+
+    QStringList whileMessageOpen;
+    messages.whileOpen = [&] { whileMessageOpen = sleepInhibitor.calls; };
+    SetAlarm(QStringLiteral("25:00"));
+    ASSERT_FALSE(whileMessageOpen.isEmpty());
+    EXPECT_EQ(whileMessageOpen.last(), QStringLiteral("Release()"));
+    EXPECT_EQ(sleepInhibitor.calls.last(), QStringLiteral("Release()"));
+
+    messages.whileOpen = nullptr;
+    SetAlarm(QStringLiteral("6:30"));
+    EXPECT_EQ(sleepInhibitor.calls.last(), QStringLiteral("Hold(Alarm set for 06:30:00)"));
+    sleepInhibitor.calls.clear();
+    Click(Find<QWidget>("Image1"));
+    EXPECT_EQ(sleepInhibitor.calls, QStringList{QStringLiteral("Release()")});
+}
+
 TEST_F(MainWindowTest, EnterInTheEntryBoxArmsNothing) {
     Start();
     QLineEdit* text1 = Find<QLineEdit>("Text1");
