@@ -59,8 +59,14 @@ printf '%s\r\n' "$music/mp3player" >"$work/config/brisvane/mp3loc.txt"
 utc_hour=$(date -u +%-H)
 shift_hours=$(( (6 - utc_hour + 24) % 24 ))
 [ "$shift_hours" -gt 12 ] && shift_hours=$((shift_hours - 24))
+# Its ring is silent and it keeps no lock on this machine's sleep: it finds no
+# sound server and no system bus.
+printf 'autospawn = no\n' >"$work/pulse-client.conf"
 (cd "$music" && exec env -u LC_ALL LANG=C.UTF-8 LC_TIME=en_US.UTF-8 TZ="BRV$((-shift_hours))" \
-  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program") >"$work/program.log" 2>&1 &
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
+  CANBERRA_DRIVER=pulse PULSE_SERVER="unix:$work/no-sound-server" \
+  PULSE_CLIENTCONFIG="$work/pulse-client.conf" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" \
+  "$program") >"$work/program.log" 2>&1 &
 pids+=($!)
 
 window_named() {

@@ -99,13 +99,15 @@ e2e_pin_environment() {
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_STYLE_OVERRIDE
     unset XAUTHORITY FAKETIME FAKETIME_TIMESTAMP_FILE LD_PRELOAD
     # No system bus, so no real logind lock, and no sound server: the
-    # addresses lead nowhere and the PulseAudio client starts no server of
-    # its own. e2e_start_system_bus and e2e_start_sound_server set real ones.
+    # addresses lead nowhere, the PulseAudio client starts no server of its
+    # own and the sound goes to PulseAudio alone, never straight to a sound
+    # card. e2e_start_system_bus and e2e_start_sound_server set real ones.
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$E2E_TMP/no-system-bus
     export PULSE_SERVER=unix:$E2E_TMP/no-sound-server
     export PULSE_CLIENTCONFIG=$E2E_TMP/pulse-client.conf
     printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
-    unset PULSE_SINK PULSE_COOKIE CANBERRA_DRIVER CANBERRA_DEVICE
+    export CANBERRA_DRIVER=pulse
+    unset PULSE_SINK PULSE_COOKIE CANBERRA_DEVICE
 }
 
 e2e_skip() {
