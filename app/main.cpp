@@ -1,16 +1,16 @@
 // The program's entry: wires the real platform services into the main
 // window and runs the event loop until "Exit" or the main window's close box.
 
-#include "platform/alarm_sound.h"
-#include "platform/beep.h"
+#include "desktop/alarm_sound.h"
+#include "desktop/beep.h"
+#include "desktop/drives.h"
+#include "desktop/message_box.h"
+#include "desktop/sleep_inhibitor.h"
+#include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
-#include "platform/drives.h"
 #include "platform/local_clock.h"
 #include "platform/locale_time_format.h"
-#include "platform/message_box.h"
 #include "platform/short_path.h"
-#include "platform/sleep_inhibitor.h"
-#include "platform/web_browser.h"
 #include "settings/settings_files.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
@@ -27,7 +27,7 @@ namespace {
 // it is reported like any other, then the program ends.
 class ReportingApplication : public QApplication {
 public:
-    ReportingApplication(int& argc, char** argv, const brisvane::platform::MessageBox& messages)
+    ReportingApplication(int& argc, char** argv, const brisvane::desktop::MessageBox& messages)
         : QApplication(argc, argv), messages_(messages) {}
 
     bool notify(QObject* receiver, QEvent* event) override {
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    const brisvane::platform::MessageBox& messages_;
+    const brisvane::desktop::MessageBox& messages_;
     bool failed_ = false;
 };
 
@@ -59,7 +59,7 @@ constexpr char16_t kProgramName[] = u"Brisvane";
 constexpr char16_t kDesktopEntryName[] = u"org.example.Brisvane";
 
 int main(int argc, char** argv) {
-    const brisvane::platform::ModalMessageBox messages;
+    const brisvane::desktop::ModalMessageBox messages;
     ReportingApplication app(argc, argv, messages);
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
         const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder());
         // Both reach their servers only when first used: at the first ring
         // and the first arming.
-        brisvane::platform::AlarmSound sound(QString::fromUtf16(kProgramName),
-                                             QString::fromUtf16(kDesktopEntryName),
-                                             &brisvane::platform::DefaultBeep);
-        brisvane::platform::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
+        brisvane::desktop::AlarmSound sound(QString::fromUtf16(kProgramName),
+                                            QString::fromUtf16(kDesktopEntryName),
+                                            &brisvane::desktop::DefaultBeep);
+        brisvane::desktop::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
 
         brisvane::ui::WindowServices services;
         services.clock = &clock;
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
         services.sleepInhibitor = &sleepInhibitor;
         services.beep = [&sound] { sound.Play(); };
         services.shortPath = &brisvane::platform::ShortPathOf;
-        services.openUrl = &brisvane::platform::OpenInBrowser;
-        services.drives = &brisvane::platform::BrowsableDrives;
+        services.openUrl = &brisvane::desktop::OpenInBrowser;
+        services.drives = &brisvane::desktop::BrowsableDrives;
         services.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
 
         brisvane::ui::MainWindow window(services);

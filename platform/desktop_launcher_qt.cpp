@@ -28,7 +28,9 @@ QString ResolveProgram(const QString& file, const QString& directory) {
 std::int32_t DesktopLauncher::Open(const std::string& file, const std::string& parameters,
                                    const std::string& directory) const {
     try {
-        const QString program = file.empty() ? QString() : ResolveProgram(FromSystemText(file), FromSystemText(directory));
+        const QString program =
+            file.empty() ? QString()
+                         : ResolveProgram(FromSystemText(file), FromSystemText(directory));
         if (program.isEmpty()) return kFileNotFound;
 
         // One argument, exactly as stored, and no shell in between.

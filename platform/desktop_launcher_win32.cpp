@@ -2,8 +2,6 @@
 
 // windows.h comes after the program's headers: its macros (StartDoc among
 // them) would otherwise rename the program's own declarations.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <shellapi.h>  // needs windows.h first

@@ -1,7 +1,5 @@
 #include "platform/locale_time_format.h"
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <cstdio>

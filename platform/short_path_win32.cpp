@@ -1,7 +1,5 @@
 #include "platform/short_path.h"
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 namespace brisvane::platform {

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Starts the real program under a virtual X server and saves PNG screenshots
-# of what a user sees: the main window with a typed time, the alert window
-# after "Set Alarm", the alert window ringing, the player and song locators
-# opened from the Preferences menu, and the credits window.
+# Starts the real program as the end-to-end tests do (tests/e2e/harness.sh:
+# its own Xvfb display with the openbox window manager, a faked clock, waits
+# on what the program shows instead of sleeps) and saves PNG screenshots of
+# what a user sees: the main window with a typed time, the alert window after
+# "Set Alarm", the alert window ringing, the player and song locators opened
+# from the Preferences menu, and the credits window.
 #   bash scripts/screenshots.sh [folder]      (default: build/screenshots)
 # Build first (bash scripts/run.sh or bash scripts/test.sh); BRISVANE_PROGRAM
-# names another binary. There is no window manager on the virtual screen, so
-# windows have no frames and the alert shows at its design size, not maximized.
+# names another binary. The run's own output and, when it fails, its last
+# screenshot are kept in build/screenshots-run/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-bash scripts/install-deps.sh xvfb xauth xdotool x11-utils imagemagick
+bash scripts/install-deps.sh "${E2E_PACKAGES[@]}"
 
 out=${1:-${BUILD_DIR:-build}/screenshots}
 program=${BRISVANE_PROGRAM:-${BUILD_DIR:-build}/app/brisvane}
@@ -18,125 +20,91 @@ if [ ! -x "$program" ]; then
   echo "No program at $program: build it first (bash scripts/run.sh)." >&2
   exit 1
 fi
-program=$(realpath "$program")
 mkdir -p "$out"
 out=$(realpath "$out")
 
-# A display number nobody uses.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=":$display"
+# shellcheck source=../tests/e2e/harness.sh
+source tests/e2e/harness.sh
+e2e_begin "$program" "${BUILD_DIR:-build}/screenshots-run"
+e2e_start_accessibility
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
+# shoot WINDOW NAME: the window's client area as NAME in the output folder.
+shoot() {
+  timeout 10 import -window "$1" "png:$out/$2" || e2e_fail "could not take the screenshot $out/$2"
+  echo "$out/$2"
 }
-trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-
-# The program runs at a local morning hour, whatever the time here, so that
-# 7:00 AM lies ahead of its clock and 6:00 AM behind it. Its settings go to
-# a scratch folder; a US English time format shows "6:41:12 AM".
-# It starts in a folder of songs and a player, so the locators' lists show
-# files, and the song and player saved by an earlier run fill the locators'
-# location fields.
-music="$work/My Music"
-mkdir -p "$music/Old Songs" "$work/config/brisvane"
+# The program starts in a folder of songs with a player, so the locators'
+# lists show files, and the song and player saved by an earlier run fill the
+# locators' location fields.
+music="$E2E_WORK/My Music"
+mkdir -p "$music/Old Songs"
 touch "$music/Morning Birds.mp3" "$music/WAKE UP.MP3" "$music/notes.txt"
 printf '#!/bin/sh\n' >"$music/mp3player" && chmod +x "$music/mp3player"
-printf '%s\r\n' "$music/WAKE UP.MP3" >"$work/config/brisvane/mp3song.txt"
-printf '%s\r\n' "$music/mp3player" >"$work/config/brisvane/mp3loc.txt"
+e2e_write_setting mp3song.txt "$music/WAKE UP.MP3"
+e2e_write_setting mp3loc.txt "$music/mp3player"
+E2E_WORK=$music
 
-utc_hour=$(date -u +%-H)
-shift_hours=$(( (6 - utc_hour + 24) % 24 ))
-[ "$shift_hours" -gt 12 ] && shift_hours=$((shift_hours - 24))
-# Its ring is silent and it keeps no lock on this machine's sleep: it finds no
-# sound server and no system bus.
-printf 'autospawn = no\n' >"$work/pulse-client.conf"
-(cd "$music" && exec env -u LC_ALL LANG=C.UTF-8 LC_TIME=en_US.UTF-8 TZ="BRV$((-shift_hours))" \
-  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
-  CANBERRA_DRIVER=pulse PULSE_SERVER="unix:$work/no-sound-server" \
-  PULSE_CLIENTCONFIG="$work/pulse-client.conf" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" \
-  "$program") >"$work/program.log" 2>&1 &
-pids+=($!)
+# A morning hour by the faked clock, so that 7:00 AM lies ahead; a US English
+# time format shows "6:41:00 AM".
+e2e_fake_clock_set "2026-12-22 06:41:00"
+e2e_fake_clock_env
+e2e_start_program "${E2E_FAKE_ENV[@]}" LC_ALL= LC_TIME=en_US.UTF-8
+e2e_wait_main_window
 
-window_named() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || true
-  if [ -z "$id" ]; then
-    echo "No window named '$1' appeared; the program said:" >&2
-    cat "$work/program.log" >&2
-    exit 1
-  fi
-  echo "$id"
-}
-# Clicks at a point given in pixels of a window's client area. The main
-# window's lies below its menu bar, filling the rest of the window.
-click_at() {
-  local window=$1 x=$2 y=$3 below_menu=${4:-}
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ -n "$below_menu" ] && y=$((HEIGHT - 225 + y))
-  xdotool mousemove --sync $((X + x)) $((Y + y)) click 1
-}
-type_alarm_time() {
-  xdotool windowfocus --sync "$main"
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 50 "$1"
-}
-# The middle of "Set Alarm" (192, 176; 122 x 30) and of "Back" (360, 488; 72 x 29).
-set_alarm() { click_at "$main" $((192 + 61)) $((176 + 15)) below_menu; }
-back() { click_at "$alert" $((360 + 36)) $((488 + 14)); }
-# A menu item by the keyboard: the menu's access key, then arrow keys down
-# to the item (separators are skipped) and Enter.
+# The Preferences or Credits menu by its access key, then the item DOWNS
+# arrow keys below the first (separators are skipped).
 menu_item() {
-  local key=$1 downs=$2
-  xdotool windowfocus --sync "$main"
-  xdotool key --clearmodifiers "alt+$key"
-  sleep 0.3
-  for _ in $(seq "$downs"); do xdotool key Down; done
-  xdotool key Return
+  local key=$1 item=$2 downs=$3
+  e2e_activate "$E2E_MAIN"
+  e2e_key "alt+$key"
+  e2e_wait_accessible "menu item \"$item\" [showing" "the menu holding \"$item\""
+  for _ in $(seq "$downs"); do e2e_key Down; done
+  e2e_key Return
 }
-shoot() { sleep 1.2; import -window "$1" "$out/$2"; echo "$out/$2"; }
 
-main=$(window_named '^Brisvane $')
-type_alarm_time "7:00"
-shoot "$main" main.png
+e2e_wait_accessible_matching '^ *label "6:4[0-9]:[0-9]{2} AM" \[showing\]' "the clock after the first tick"
+e2e_activate "$E2E_MAIN"
+e2e_type "7:00"
+e2e_wait_accessible '= "7:00" [showing,focused]' "the typed time in the entry box"
+shoot "$E2E_MAIN" main.png
 
-set_alarm
-alert=$(window_named '^Full Screen Alert $')
+e2e_click_main "${E2E_SET_ALARM_AT[@]}"
+e2e_wait_window alert '^Full Screen Alert $' "the alert window"
+alert_maximized() { [[ "$(e2e_window_state "$alert")" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; }
+e2e_wait_for "the alert window to be maximized" alert_maximized
+e2e_wait_accessible 'label "7:00:00 AM" [showing]' "the alarm time on the alert window"
 shoot "$alert" alert.png
 
-# "Back", then an alarm time already past: the next tick rings.
-back
-main=$(window_named '^Brisvane $')
-type_alarm_time "6:00"
-set_alarm
-alert=$(window_named '^Full Screen Alert $')
+# The faked clock jumps to just before the alarm: the tick after 7:00:00 rings.
+e2e_fake_clock_set "2026-12-22 06:59:59"
+e2e_wait_accessible 'label "WAKE UP !!!" [showing]' "the alarm to ring"
 shoot "$alert" alert-ringing.png
 
-# The player locator, then the song locator ("Back" at 88, 304; 72 x 29),
-# each at its first showing with the saved value in its location field.
-back
-main=$(window_named '^Brisvane $')
-menu_item p 0
-player=$(window_named '^MP3 Player Locator$')
+# The player locator, then the song locator ("Back" at 88,304; 72 x 29), each
+# at its first showing with the saved value in its location field.
+e2e_click "$alert" "${E2E_BACK_AT[@]}"
+e2e_wait_window_gone '^Full Screen Alert $' "the alert window after Back"
+e2e_wait_main_window
+
+menu_item p "Set MP3 Player..." 0
+e2e_wait_window player '^MP3 Player Locator$' "the player locator"
+e2e_wait_accessible "label \"$music/mp3player\" [showing]" "the saved player in the location field"
+e2e_wait_accessible 'list item "mp3player" [showing' "the player in the file list"
 shoot "$player" player-locator.png
-click_at "$player" $((88 + 36)) $((304 + 14))
+e2e_click "$player" $((88 + 36)) $((304 + 14))
+e2e_wait_window_gone '^MP3 Player Locator$' "the player locator after Back"
 
-menu_item p 1
-song=$(window_named '^MP3 Song Locator$')
+menu_item p "Set Wake-up Song..." 1
+e2e_wait_window song '^MP3 Song Locator$' "the song locator"
+e2e_wait_accessible "label \"$music/WAKE UP.MP3\" [showing]" "the saved song in the location field"
+e2e_wait_accessible 'list item "Morning Birds.mp3" [showing' "the songs in the file list"
 shoot "$song" song-locator.png
-click_at "$song" $((88 + 36)) $((304 + 14))
+e2e_click "$song" $((88 + 36)) $((304 + 14))
+e2e_wait_window_gone '^MP3 Song Locator$' "the song locator after Back"
 
-menu_item c 0
-credits=$(window_named '^Brisvane Credits$')
+menu_item c "Credtis..." 0
+e2e_wait_window credits '^Brisvane Credits$' "the credits window"
+e2e_wait_accessible 'label "For Updates And Help Goto:" [showing' "the credits window's texts"
 shoot "$credits" credits.png
+e2e_pass

@@ -19,8 +19,7 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void ThrowWriteError(const fs::path& file, const std::string& reason) {
-    throw SettingsWriteError("Could not write the settings file " + file.string() + ": " +
-                             reason);
+    throw SettingsWriteError("Could not write the settings file " + file.string() + ": " + reason);
 }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
@@ -28,7 +27,8 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 // A name beside the target that no other writer is likely to pick.
 fs::path TemporaryNameFor(const fs::path& target) {
     std::random_device random;
-    const unsigned long suffix = std::uniform_int_distribution<unsigned long>(0, 0xFFFFFFFFul)(random);
+    const unsigned long suffix =
+        std::uniform_int_distribution<unsigned long>(0, 0xFFFFFFFFul)(random);
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08lx", suffix);
     fs::path name = target;

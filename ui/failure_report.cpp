@@ -1,6 +1,6 @@
 #include "ui/failure_report.h"
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <utility>
 
@@ -16,7 +16,7 @@ QString FailureText(const std::exception_ptr& failure) {
     return QStringLiteral("An unexpected failure occurred.");
 }
 
-bool RunReportingFailures(QWidget* parent, const platform::MessageBox& messages,
+bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
                           const std::function<void()>& handler) {
     try {
         handler();
@@ -35,7 +35,7 @@ void DeferredFailures::Run(const std::function<void()>& step) {
     }
 }
 
-void DeferredFailures::ReportAll(QWidget* parent, const platform::MessageBox& messages) {
+void DeferredFailures::ReportAll(QWidget* parent, const desktop::MessageBox& messages) {
     // Taken first: ticks run while a report is open and may add more.
     const QStringList reports = std::exchange(pending_, QStringList());
     for (const QString& report : reports) messages.Show(parent, report);

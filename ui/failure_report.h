@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 class MessageBox;
 }
 
@@ -20,7 +20,7 @@ QString FailureText(const std::exception_ptr& failure);
 // Runs a handler; a failure escaping it is reported in a message box that
 // names what failed and why, and the program goes on with its alarm armed.
 // Returns false when the handler failed.
-bool RunReportingFailures(QWidget* parent, const platform::MessageBox& messages,
+bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
                           const std::function<void()>& handler);
 
 // Failures of the steps of one tick, kept to be reported once the tick is
@@ -31,7 +31,7 @@ public:
     // Runs a step; a failure escaping it is kept and the caller goes on.
     void Run(const std::function<void()>& step);
     // Reports what was kept, oldest first, and forgets it.
-    void ReportAll(QWidget* parent, const platform::MessageBox& messages);
+    void ReportAll(QWidget* parent, const desktop::MessageBox& messages);
 
 private:
     QStringList pending_;

@@ -1,5 +1,7 @@
 #include "ui/file_browser_lists.h"
 
+#include "desktop/drives.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -13,18 +15,7 @@
 namespace brisvane::ui {
 namespace {
 
-#ifdef _WIN32
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
-#endif
-
-// Paths here are Qt's: "/" between the parts, a root ending in "/".
-bool IsSameOrInside(const QString& path, const QString& directory) {
-    if (path.compare(directory, kPathCase) == 0) return true;
-    const QString prefix = directory.endsWith(u'/') ? directory : directory + u'/';
-    return path.startsWith(prefix, kPathCase);
-}
+using desktop::IsSameOrInside;
 
 bool IsReadableDirectory(const QFileInfo& directory) {
 #ifdef _WIN32

@@ -1,6 +1,6 @@
 #include "ui/homepage.h"
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 namespace brisvane::ui {
 

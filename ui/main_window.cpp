@@ -1,11 +1,11 @@
 #include "ui/main_window.h"
 
+#include "desktop/sleep_inhibitor.h"
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
 #include "engine/player_launch.h"
 #include "engine/tick_pace.h"
 #include "engine/time_of_day.h"
-#include "platform/sleep_inhibitor.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
 #include "ui/captioned_frame.h"

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 namespace brisvane::ui {
 
 // Passes failure reports on one at a time. The timer keeps ticking while a
 // report is open, so a tick that fails again would otherwise stack a new
 // modal report every 500 ms; those repeats are dropped.
-class OneReportAtATime : public platform::MessageBox {
+class OneReportAtATime : public desktop::MessageBox {
 public:
-    explicit OneReportAtATime(const platform::MessageBox& messages) : messages_(messages) {}
+    explicit OneReportAtATime(const desktop::MessageBox& messages) : messages_(messages) {}
 
     void Show(QWidget* parent, const QString& text) const override {
         if (open_) return;
@@ -22,7 +22,7 @@ public:
     }
 
 private:
-    const platform::MessageBox& messages_;
+    const desktop::MessageBox& messages_;
     mutable bool open_ = false;
 };
 

@@ -10,10 +10,10 @@ class Clock;
 class TimeFormat;
 class ProgramLauncher;
 class SettingsStore;
-namespace platform {
+namespace desktop {
 class MessageBox;
 class SleepInhibitor;
-}
+}  // namespace desktop
 }  // namespace brisvane
 
 namespace brisvane::ui {
@@ -26,9 +26,9 @@ struct WindowServices {
     const TimeFormat* format = nullptr;
     const ProgramLauncher* launcher = nullptr;
     const SettingsStore* settings = nullptr;
-    const platform::MessageBox* messages = nullptr;
+    const desktop::MessageBox* messages = nullptr;
     // Held while an alarm is armed, so the machine stays awake for it.
-    platform::SleepInhibitor* sleepInhibitor = nullptr;
+    desktop::SleepInhibitor* sleepInhibitor = nullptr;
     // The sound of a ring; returns at once.
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.

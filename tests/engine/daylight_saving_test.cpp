@@ -4,11 +4,11 @@
 
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
+#include "support/scoped_environment.h"
 #include "support/test_fakes.h"
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <time.h>
 
 #include <optional>
@@ -80,21 +80,17 @@ void PrintTo(const SimulatedRun& run, std::ostream* os) { *os << run.name; }
 class DaylightSavingTest : public ::testing::TestWithParam<SimulatedRun> {
 protected:
     void SetUp() override {
-        if (const char* tz = getenv("TZ")) savedTz_ = tz;
-        setenv("TZ", kCentralEurope, 1);
+        environment_.emplace();
+        environment_->Set("TZ", kCentralEurope);
         tzset();
     }
     void TearDown() override {
-        if (savedTz_) {
-            setenv("TZ", savedTz_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        environment_.reset();
         tzset();
     }
 
 private:
-    std::optional<std::string> savedTz_;
+    std::optional<testing::ScopedEnvironment> environment_;
 };
 
 TEST_P(DaylightSavingTest, RingsAtTheseLocalTimes) {

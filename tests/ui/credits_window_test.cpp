@@ -2,8 +2,8 @@
 // and "Quillon Inc. Homepage..." run.
 
 #include "ui/credits_window.h"
-#include "tests/ui/font_families.h"
-#include "tests/ui/locator_test_support.h"
+#include "font_families.h"
+#include "locator_test_support.h"
 #include "ui/homepage.h"
 
 #include <QFontInfo>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         LocatorTestBase::SetUp();
         window_ = std::make_unique<ui::CreditsWindow>(
-            services_, [this] { ++mainShown_; }, nullptr);
+            services, [this] { ++mainShown_; }, nullptr);
         window_->show();
     }
 
@@ -117,15 +117,15 @@ class HomepageCommandTest : public CreditsWindowTest,
                             public ::testing::WithParamInterface<HomepageCase> {};
 
 TEST_P(HomepageCommandTest, OpensTheHomepagesIndexAndReportsABrowserThatCannotStart) {
-    browserStarts_ = GetParam().browserStarts;
+    browserStarts = GetParam().browserStarts;
     if (GetParam().trigger == Trigger::CreditsLink) {
         QTest::mouseClick(Find("Label2"), Qt::LeftButton);
     } else {
-        ui::RunHomepageCommand(nullptr, services_);
+        ui::RunHomepageCommand(nullptr, services);
     }
 
-    EXPECT_EQ(opened_, QStringList{kIndex});
-    EXPECT_EQ(messages_.shown, GetParam().messages);
+    EXPECT_EQ(opened, QStringList{kIndex});
+    EXPECT_EQ(messages.shown, GetParam().messages);
     EXPECT_TRUE(window_->isVisible());
 }
 
@@ -145,7 +145,7 @@ TEST_F(CreditsWindowTest, BackClosesAndShowsTheMainWindow) {
     QTest::mouseClick(Find("Image2"), Qt::LeftButton);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(mainShown_, 1);
-    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(CreditsWindowTest, TheCloseBoxShowsNothingAfterwards) {

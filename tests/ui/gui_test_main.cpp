@@ -1,6 +1,8 @@
 // The main of every window test: runs under the offscreen platform unless
 // the caller chose another, before the application object exists.
 
+#include "support/scoped_environment.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,7 +10,8 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    brisvane::testing::ScopedEnvironment environment;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) environment.Set("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,8 +1,8 @@
 // The locators' look: every control's kind, place, size, text, font and
 // colours, the frames drawn behind the lists, and a resize that moves nothing.
 
-#include "tests/ui/font_families.h"
-#include "tests/ui/locator_test_support.h"
+#include "font_families.h"
+#include "locator_test_support.h"
 #include "ui/locator_window.h"
 
 #include <QApplication>
@@ -75,7 +75,7 @@ protected:
         LocatorTestBase::SetUp();
         ASSERT_TRUE(QDir::setCurrent(root_));
         window_ = std::make_unique<ui::LocatorWindow>(
-            GetParam().kind, state_, services_, [] {}, nullptr);
+            GetParam().kind, state_, services, [] {}, nullptr);
         window_->SetLocation(QStringLiteral("SAVED"));
         window_->show();
     }

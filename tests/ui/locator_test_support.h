@@ -1,15 +1,11 @@
 #pragma once
 
-// What the locator and credits tests share: a folder tree to browse, a
-// settings folder of its own, window services made of fakes, and ways to
-// click through the lists as a user does.
+// What the locator and credits tests share: a folder tree to browse, and
+// ways to click through the lists as a user does.
 
 #include "engine/alarm_state.h"
-#include "platform/short_path.h"
-#include "settings/settings_files.h"
-#include "tests/ui/scripted_message_box.h"
 #include "ui/file_browser_lists.h"
-#include "ui/window_services.h"
+#include "window_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,50 +15,26 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <ostream>
-#include <string>
-
-// Failures show texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace brisvane::testing {
 
 // The tree:
 //   My Music/      SONG.MP3, quiet.mp3, notes.txt, folder.mp3/
 //   players/       player (executable), player-link -> player, readme.txt
 //   players/old versions/
-class LocatorTestBase : public ::testing::Test {
+class LocatorTestBase : public WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary_.isValid());
         root_ = QDir(temporary_.path()).canonicalPath();
         ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("My Music/folder.mp3")));
         ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("players/old versions")));
-        ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("settings")));
         WriteFile(QStringLiteral("My Music/SONG.MP3"), false);
         WriteFile(QStringLiteral("My Music/quiet.mp3"), false);
         WriteFile(QStringLiteral("My Music/notes.txt"), false);
         WriteFile(QStringLiteral("players/player"), true);
         WriteFile(QStringLiteral("players/readme.txt"), false);
         ASSERT_TRUE(QFile::link(QStringLiteral("player"), Path("players/player-link")));
-
-        settings_ = std::make_unique<SettingsStore>(Path("settings").toStdString());
-        services_.settings = settings_.get();
-        services_.messages = &messages_;
-        services_.shortPath = platform::ShortPathOf;
-        services_.drives = [this] { return drives_; };
-        services_.openUrl = [this](const QString& url) {
-            opened_ << url;
-            return browserStarts_;
-        };
-        services_.homepageUrl = QStringLiteral("https://brisvane.example.org/");
     }
-
-    void TearDown() override { QDir::setCurrent(startDirectory_); }
 
     QString Path(const char* relative) const { return root_ + u'/' + QString::fromUtf8(relative); }
 
@@ -76,30 +48,10 @@ protected:
         ASSERT_TRUE(file.setPermissions(permissions));
     }
 
-    // Every file in the settings folder with its bytes.
-    std::map<std::string, std::string> SettingsFiles() const {
-        std::map<std::string, std::string> files;
-        const QDir folder(Path("settings"));
-        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-            QFile file(folder.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                files[name.toStdString()] = file.readAll().toStdString();
-        }
-        return files;
-    }
-
     QTemporaryDir temporary_;
     QString root_;
-    const QString startDirectory_ = QDir::currentPath();
-    QStringList drives_{QStringLiteral("/")};
-    bool browserStarts_ = true;
-    QStringList opened_;
     int mainShown_ = 0;
-
     AlarmState state_;
-    std::unique_ptr<SettingsStore> settings_;
-    ScriptedMessageBox messages_;
-    ui::WindowServices services_;
 };
 
 // The names the file list shows under its path, once the model has read them.

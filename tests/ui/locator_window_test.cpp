@@ -2,7 +2,7 @@
 // location field, "Ok", "Back" and the close box.
 
 #include "ui/locator_window.h"
-#include "tests/ui/locator_test_support.h"
+#include "locator_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <ostream>
 
 namespace brisvane::testing {
 namespace {
@@ -23,7 +24,7 @@ protected:
     ui::LocatorWindow& Make(LocatorKind kind, const char* startIn) {
         EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
         window_ = std::make_unique<ui::LocatorWindow>(
-            kind, state_, services_, [this] { ++mainShown_; }, nullptr);
+            kind, state_, services, [this] { ++mainShown_; }, nullptr);
         window_->SetLocation(QStringLiteral("SAVED"));
         return *window_;
     }
@@ -70,6 +71,8 @@ struct ListingCase {
     const char* startIn;
     QStringList listed;
 };
+
+void PrintTo(const ListingCase& listing, std::ostream* out) { *out << listing.name; }
 
 class LocatorListingTest : public LocatorWindowTest,
                            public ::testing::WithParamInterface<ListingCase> {};
@@ -132,7 +135,7 @@ TEST_F(LocatorWindowTest, PlayerOkStoresTheClickedProgramAndWritesItsThreeFiles)
     EXPECT_EQ(state_.PlayerDir, players + "/");
     EXPECT_EQ(state_.PlayerFile, "player-link");
     EXPECT_EQ(state_.SongPath, "/old/song.mp3");
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(mainShown_, 1);
 }
@@ -226,6 +229,8 @@ struct LeaveCase {
     int mainShown;  // the close box shows nothing afterwards
 };
 
+void PrintTo(const LeaveCase& leave, std::ostream* out) { *out << leave.name; }
+
 class LocatorLeaveTest : public LocatorWindowTest,
                          public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -266,21 +271,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain) {
     // The player directory's file cannot be replaced while a directory stands in its way.
-    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("settings/mp3dir.txt")));
+    const QString blocker = QDir(settingsFolder.path()).filePath(QStringLiteral("mp3dir.txt"));
+    ASSERT_TRUE(QDir().mkpath(blocker));
     Open(LocatorKind::Player, "players");
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player")));
 
     Ok();
-    ASSERT_EQ(messages_.shown.size(), 1);
-    EXPECT_TRUE(messages_.shown.front().contains(u"mp3dir.txt"))
-        << messages_.shown.front().toStdString();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"mp3dir.txt"))
+        << messages.shown.front().toStdString();
     // Written in order: the location went before the failure, the file name never did.
     const std::string player = Path("players/player").toStdString();
     EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", player + "\r\n"}}));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(mainShown_, 0);
 
-    ASSERT_TRUE(QDir(Path("settings/mp3dir.txt")).removeRecursively());
+    ASSERT_TRUE(QDir(blocker).removeRecursively());
     Ok();
     EXPECT_EQ(SettingsFiles().size(), 3u);
     EXPECT_EQ(SettingsFiles()["mp3file.txt"], "player\r\n");
@@ -290,7 +296,7 @@ TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain)
 
 TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsBack) {
     const QString noDisc = Path("no disc");
-    drives_ = {QStringLiteral("/"), root_, noDisc};
+    drives = {QStringLiteral("/"), root_, noDisc};
     Open(LocatorKind::Song, "My Music");
     EXPECT_EQ(Drives().Drive(), root_) << "the drive holding the current directory most closely";
 
@@ -298,7 +304,7 @@ TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsB
     EXPECT_EQ(Drives().Drive(), root_);
     EXPECT_EQ(Directories().Path(), Path("My Music"));
     EXPECT_EQ(FileNames().Path(), Path("My Music"));
-    EXPECT_TRUE(messages_.shown.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
 
     Drives().setCurrentIndex(Drives().findData(QStringLiteral("/")));
     EXPECT_EQ(Drives().Drive(), u"/");

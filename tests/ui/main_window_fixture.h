@@ -1,22 +1,16 @@
 #pragma once
 
-// A main window wired to fakes: a clock moved by hand, a plain time format,
-// a recording launcher, a scripted message box, a recording sleep inhibitor
-// and a scratch settings folder.
-// The real timer is stopped; tests fire its timeout themselves.
+// A main window wired to the fakes of WindowTest. The real timer is stopped;
+// tests fire its timeout themselves.
 
-#include "platform/sleep_inhibitor.h"
-#include "settings/settings_files.h"
-#include "support/test_fakes.h"
 #include "ui/alert_window.h"
 #include "ui/main_window.h"
-#include "ui/scripted_message_box.h"
+#include "window_test.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -26,31 +20,8 @@
 
 namespace brisvane::testing {
 
-// Notes each call as "Hold(why)" or "Release()".
-class RecordingSleepInhibitor : public platform::SleepInhibitor {
-public:
-    void Hold(const QString& why) override { calls << QStringLiteral("Hold(%1)").arg(why); }
-    void Release() override { calls << QStringLiteral("Release()"); }
-
-    QStringList calls;
-};
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
 protected:
-    MainWindowTest() : store(settingsFolder.path().toStdString()) {
-        services.clock = &clock;
-        services.format = &format;
-        services.launcher = &launcher;
-        services.settings = &store;
-        services.messages = &messages;
-        services.sleepInhibitor = &sleepInhibitor;
-        services.beep = [this] { ++beeps; };
-        services.shortPath = [](const std::string& path) { return path; };
-        services.openUrl = [](const QString&) { return true; };
-        services.drives = [] { return QStringList{QStringLiteral("/")}; };
-        services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
-    }
-
     ~MainWindowTest() override {
         window.reset();
         FlushDeletes();
@@ -105,15 +76,6 @@ protected:
         store.WriteSetting(kPlayerFileFile, saved.PlayerFile);
     }
 
-    QTemporaryDir settingsFolder;
-    SettingsStore store;
-    FakeClock clock{At(6, 0)};
-    PlainTimeFormat format;
-    RecordingLauncher launcher;
-    ScriptedMessageBox messages;
-    RecordingSleepInhibitor sleepInhibitor;
-    int beeps = 0;
-    ui::WindowServices services;
     std::unique_ptr<ui::MainWindow> window;
     bool timerRanFromLoad = false;
 };

@@ -4,7 +4,7 @@
 
 #include "main_window_fixture.h"
 
-#include "tests/ui/font_families.h"
+#include "font_families.h"
 #include "ui/picture_button.h"
 
 #include <QApplication>
@@ -38,8 +38,7 @@ constexpr FontLook kSmall{"MS Sans Serif", 8.25, true};
 constexpr FontLook kLarge{"Arial", 14.25, true};
 // What each family becomes where it is missing.
 QString FallbackFamily(const FontLook& look) {
-    return look.family == kLarge.family ? testing::kArialStandIn
-                                        : testing::SystemSansSerifFamily();
+    return look.family == kLarge.family ? testing::kArialStandIn : testing::SystemSansSerifFamily();
 }
 
 struct Colours {

@@ -3,8 +3,8 @@
 // homepage command of both Help items, and a failed settings write that the
 // program survives.
 
+#include "locator_test_support.h"
 #include "main_window_fixture.h"
-#include "tests/ui/locator_test_support.h"
 
 #include "ui/locator_window.h"
 
@@ -13,6 +13,7 @@
 #include <QMenuBar>
 
 #include <filesystem>
+#include <ostream>
 
 namespace brisvane::testing {
 namespace {
@@ -24,18 +25,12 @@ const SavedSettings kSaved{"/music/wake.mp3", "/opt/player/play", "/opt/player/"
 class MainWindowMenuTest : public MainWindowTest {
 protected:
     MainWindowMenuTest() {
-        services.openUrl = [this](const QString& url) {
-            opened << url;
-            return browserStarts;
-        };
         // The locators' lists open at the program's current directory.
         EXPECT_TRUE(QDir(browsed.path()).mkpath(QStringLiteral("My Music")));
         QFile song(MusicFolder() + QStringLiteral("/wake.mp3"));
         EXPECT_TRUE(song.open(QIODevice::WriteOnly));
         EXPECT_TRUE(QDir::setCurrent(MusicFolder()));
     }
-    ~MainWindowMenuTest() override { QDir::setCurrent(startDirectory); }
-
     QString MusicFolder() const {
         return QDir(browsed.path()).canonicalPath() + QStringLiteral("/My Music");
     }
@@ -61,10 +56,7 @@ protected:
         return locator.findChild<QLabel*>(QStringLiteral("Label1"))->text();
     }
 
-    const QString startDirectory = QDir::currentPath();
     QTemporaryDir browsed;
-    QStringList opened;
-    bool browserStarts = true;
 };
 
 TEST_F(MainWindowMenuTest, TwoClicksOnSetMp3PlayerGiveOnePlayerLocator) {
@@ -122,9 +114,12 @@ TEST_F(MainWindowMenuTest, TheLocatorsShowTheSavedValuesOnTheirFirstShowingOnly)
 }
 
 struct HelpCase {
+    const char* name;
     const char* item;
     bool browserStarts;
 };
+
+void PrintTo(const HelpCase& help, std::ostream* out) { *out << help.name; }
 
 class HelpMenuTest : public MainWindowMenuTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -147,13 +142,12 @@ TEST_P(HelpMenuTest, OpensTheHomepagesIndexOnceAndReportsABrowserThatCannotStart
     EXPECT_TRUE(Timer()->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HelpItems, HelpMenuTest,
-    ::testing::Values(HelpCase{"mnuonline", true}, HelpCase{"mnuquillon", true},
-                      HelpCase{"mnuonline", false}, HelpCase{"mnuquillon", false}),
-    [](const auto& info) {
-        return std::string(info.param.item) + (info.param.browserStarts ? "" : "WithoutBrowser");
-    });
+INSTANTIATE_TEST_SUITE_P(HelpItems, HelpMenuTest,
+                         ::testing::Values(HelpCase{"OnlineHelp", "mnuonline", true},
+                                           HelpCase{"Homepage", "mnuquillon", true},
+                                           HelpCase{"OnlineHelpWithoutBrowser", "mnuonline", false},
+                                           HelpCase{"HomepageWithoutBrowser", "mnuquillon", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowMenuTest, ASettingsWriteThatFailsIsReportedAndTheProgramGoesOn) {
     // A regular file stands where the settings folder should be.

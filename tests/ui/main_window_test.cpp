@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 
+#include <ostream>
 #include <stdexcept>
 
 namespace brisvane::testing {
@@ -99,6 +100,8 @@ struct EntryCase {
     TimeOfDay armed;
     const char* shown;
 };
+
+void PrintTo(const EntryCase& entry, std::ostream* out) { *out << entry.name; }
 
 class SetAlarmTest : public MainWindowTest, public ::testing::WithParamInterface<EntryCase> {};
 

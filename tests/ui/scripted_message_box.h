@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace brisvane::testing {
 
 // Answers every message at once and remembers its text; `whileOpen` runs as
 // if the user waited before pressing OK (a test can fire timers there).
-class ScriptedMessageBox : public platform::MessageBox {
+class ScriptedMessageBox : public desktop::MessageBox {
 public:
     void Show(QWidget* /*parent*/, const QString& text) const override {
         shown << text;

@@ -1,4 +1,4 @@
-#include "win32/win32_test_support.h"
+#include "win32_test_support.h"
 
 #include "platform/local_clock.h"
 #include "platform/locale_time_format.h"

@@ -5,8 +5,6 @@
 //   command=<the whole command line>
 //   argument=<each argument after the program's name>
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "win32/win32_test_support.h"
+#include "win32_test_support.h"
 
 #include "platform/short_path.h"
 

@@ -4,8 +4,6 @@
 
 // No GDI: its StartDoc macro would rename the engine's StartDoc.
 #define NOGDI
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX 1  // as the C++ library defines it
 #include <windows.h>
 
 #include <atomic>

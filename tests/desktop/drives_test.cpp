@@ -1,10 +1,10 @@
-#include "platform/drives.h"
+#include "desktop/drives.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 struct DrivesCase {
@@ -73,6 +73,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {kRoot, QStringLiteral("/data")}}),
     [](const ::testing::TestParamInfo<DrivesCase>& info) { return info.param.name; });
 
+// Windows compares paths without case.
+#ifdef _WIN32
+constexpr bool kCaseMatters = false;
+#else
+constexpr bool kCaseMatters = true;
+#endif
+
+TEST(IsSameOrInsideTest, TheDirectoryAndWhatLiesBelowItButNoNeighbourSharingItsName) {
+    const struct {
+        const char* path;
+        const char* directory;
+        bool inside;
+    } cases[] = {
+        {"/home/ann", "/home/ann", true},
+        {"/home/ann/Music", "/home/ann", true},
+        {"/home/ann/Music", "/", true},
+        {"/", "/", true},
+        {"/home/anna", "/home/ann", false},
+        {"/home", "/home/ann", false},
+        {"/home/Ann", "/home/ann", !kCaseMatters},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSameOrInside(QString::fromUtf8(c.path), QString::fromUtf8(c.directory)),
+                  c.inside)
+            << c.path << " in " << c.directory;
+    }
+}
+
 TEST(BrowsableDrivesTest, ThisMachineOffersItsRootFirst) {
     const QStringList drives = BrowsableDrives();
     ASSERT_FALSE(drives.isEmpty());
@@ -80,4 +108,4 @@ TEST(BrowsableDrivesTest, ThisMachineOffersItsRootFirst) {
 }
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,8 +1,8 @@
-#include "platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <QMessageBox>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 void ModalMessageBox::Show(QWidget* parent, const QString& text) const {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle), text,
@@ -11,4 +11,4 @@ void ModalMessageBox::Show(QWidget* parent, const QString& text) const {
     box.exec();
 }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

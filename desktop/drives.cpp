@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "desktop/drives.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,14 +6,16 @@
 
 #include <algorithm>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
-const QString kRoot = QStringLiteral("/");
+#ifdef _WIN32
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
 
-bool IsSameOrInside(const QString& path, const QString& directory) {
-    return path == directory || path.startsWith(directory + u'/');
-}
+const QString kRoot = QStringLiteral("/");
 
 // Mount points that hold the system's own views of itself, never a user's files.
 bool IsSystemMountPath(const QString& path) {
@@ -42,6 +44,12 @@ bool IsBrowsable(const MountedVolume& volume) {
 
 }  // namespace
 
+bool IsSameOrInside(const QString& path, const QString& directory) {
+    if (path.compare(directory, kPathCase) == 0) return true;
+    const QString prefix = directory.endsWith(u'/') ? directory : directory + u'/';
+    return path.startsWith(prefix, kPathCase);
+}
+
 QStringList BrowsableMounts(const QList<MountedVolume>& volumes) {
     QStringList mounts{kRoot};
     for (const MountedVolume& volume : volumes) {
@@ -68,4 +76,4 @@ QStringList BrowsableDrives() {
 #endif
 }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

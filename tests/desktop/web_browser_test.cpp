@@ -1,4 +1,6 @@
-#include "platform/web_browser.h"
+#include "desktop/web_browser.h"
+
+#include "support/scoped_environment.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -9,10 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 const QString kAddress = QStringLiteral("https://brisvane.example.org/index.html");
@@ -34,8 +35,8 @@ public:
             if (!xvfb_.waitForReadyRead(10000)) return false;
         }
         const QByteArray display = ':' + xvfb_.readLine().trimmed();
-        setenv("DISPLAY", display.constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        environment_.Set("DISPLAY", display.toStdString());
+        environment_.Set("QT_QPA_PLATFORM", "xcb");
         return true;
     }
 
@@ -46,10 +47,11 @@ public:
 
 private:
     QProcess xvfb_;
+    testing::ScopedEnvironment environment_;
 };
 
 int argc = 1;
-char programName[] = "platform_desktop_tests";
+char programName[] = "desktop_tests";
 char* argv[] = {programName, nullptr};
 
 // A folder put on PATH, optionally holding an xdg-open that records its
@@ -70,13 +72,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(application_) << "could not start Xvfb for a private display";
         ASSERT_TRUE(folder_.isValid());
-        unsetenv("BROWSER");
-        unsetenv("DEFAULT_BROWSER");
+        environment_.Set("BROWSER", std::nullopt);
+        environment_.Set("DEFAULT_BROWSER", std::nullopt);
     }
 
-    void TearDown() override { setenv("PATH", path_.constData(), 1); }
-
-    void SetPath(const QByteArray& path) { setenv("PATH", path.constData(), 1); }
+    void SetPath(const QByteArray& path) { environment_.Set("PATH", path.toStdString()); }
     QByteArray Folder() const { return QFile::encodeName(folder_.path()); }
 
     void WriteRecorder() {
@@ -100,6 +100,7 @@ protected:
     static inline std::unique_ptr<QGuiApplication> application_;
     const QByteArray path_ = qgetenv("PATH");
     QTemporaryDir folder_;
+    testing::ScopedEnvironment environment_;
 };
 
 // First: Qt keeps the browser it found for the rest of the process.
@@ -124,4 +125,4 @@ TEST_F(OpenInBrowserTest, HandsTheAddressToXdgOpenAndDoesNotWait) {
 }
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

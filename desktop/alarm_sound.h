@@ -8,7 +8,7 @@
 
 class QThread;
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // The sound of a ring. On Linux it is the freedesktop sound theme's
 // "alarm-clock-elapsed" event, played through libcanberra on a thread of its
@@ -46,4 +46,4 @@ private:
     Player* player_ = nullptr;  // lives on thread_, deleted when it ends
 };
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

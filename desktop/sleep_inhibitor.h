@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // Keeps the machine from idling into sleep while an alarm is armed. Tests
 // pass a recording one.
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<Lock> lock_;
 };
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,8 +1,8 @@
-#include "platform/alarm_sound.h"
+#include "desktop/alarm_sound.h"
 
 #include <QThread>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // Windows keeps its platform beep: there is no sound thread and no fallback.
 class AlarmSound::Player {};
@@ -23,4 +23,4 @@ void AlarmSound::FallBack(const QString& reason) {
     emit fellBack(reason);
 }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,8 +1,8 @@
-#include "platform/sleep_inhibitor.h"
+#include "desktop/sleep_inhibitor.h"
 
 #include <utility>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // Windows: nothing is held.
 class SystemSleepInhibitor::Lock {};
@@ -16,4 +16,4 @@ void SystemSleepInhibitor::Hold(const QString& /*why*/) {}
 
 void SystemSleepInhibitor::Release() {}
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // The platform's default beep, once.
 void DefaultBeep();
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,4 +1,4 @@
-#include "platform/alarm_sound.h"
+#include "desktop/alarm_sound.h"
 
 #include "support/scoped_environment.h"
 
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 int argc = 1;
@@ -133,4 +133,4 @@ TEST_F(AlarmSoundTest, TheProgramEndsWhileTheSoundServerHangs) {
 }
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,4 +1,4 @@
-#include "platform/sleep_inhibitor.h"
+#include "desktop/sleep_inhibitor.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 int argc = 1;
@@ -194,4 +194,4 @@ TEST_F(SystemSleepInhibitorTest, NoBusIsToldOnce) {
 }
 
 }  // namespace
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

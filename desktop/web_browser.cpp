@@ -1,4 +1,4 @@
-#include "platform/web_browser.h"
+#include "desktop/web_browser.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <QUrl>
 #endif
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 bool OpenInBrowser(const QString& url) {
 #ifdef _WIN32
@@ -24,4 +24,4 @@ bool OpenInBrowser(const QString& url) {
 #endif
 }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // The program's caption for its messages and failure reports.
 inline constexpr char16_t kApplicationTitle[] = u"Brisvane V 1.0";
@@ -23,4 +23,4 @@ public:
     void Show(QWidget* parent, const QString& text) const override;
 };
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 
 // One mounted file system as the system reports it.
 struct MountedVolume {
@@ -14,6 +14,10 @@ struct MountedVolume {
     QByteArray fileSystemType;
     bool isDirectory = true;  // false for a file mounted over a file, as containers do
 };
+
+// Whether `path` is `directory` or lies inside it. Paths are Qt's: "/" between
+// the parts, a root ending in "/"; compared without case on Windows.
+bool IsSameOrInside(const QString& path, const QString& directory);
 
 // The mounts a user would browse, by mount path, the root first: the root and
 // file systems on real devices (or real network and pool file systems), but no
@@ -24,4 +28,4 @@ QStringList BrowsableMounts(const QList<MountedVolume>& volumes);
 // drive letter, ready or not; elsewhere BrowsableMounts of the mounted volumes.
 QStringList BrowsableDrives();
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

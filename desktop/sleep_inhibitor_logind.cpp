@@ -1,4 +1,4 @@
-#include "platform/sleep_inhibitor.h"
+#include "desktop/sleep_inhibitor.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 // The name of a connection to a bus other than the system bus.
@@ -103,4 +103,4 @@ void SystemSleepInhibitor::Hold(const QString& why) { lock_->Hold(why); }
 
 void SystemSleepInhibitor::Release() { lock_->Release(); }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop

@@ -1,4 +1,4 @@
-#include "platform/alarm_sound.h"
+#include "desktop/alarm_sound.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace brisvane::platform {
+namespace brisvane::desktop {
 namespace {
 
 constexpr char kEventId[] = "alarm-clock-elapsed";
@@ -107,6 +107,6 @@ void AlarmSound::FallBack(const QString& reason) {
     emit fellBack(reason);
 }
 
-}  // namespace brisvane::platform
+}  // namespace brisvane::desktop
 
 #include "alarm_sound_canberra.moc"

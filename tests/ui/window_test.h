@@ -1,0 +1,85 @@
+#pragma once
+
+// The fixture every window test starts from: window services made of fakes.
+// A clock moved by hand, a plain time format, a launcher that records, a
+// message box that answers at once, a settings folder of the test's own, a
+// sleep inhibitor that records, a beep that is counted, a browser that
+// records the addresses it gets and a drive list the test chooses. Short
+// paths are the system's own, over the test's own files. The current
+// directory is put back when the test ends.
+
+#include "platform/short_path.h"
+#include "recording_sleep_inhibitor.h"
+#include "scripted_message_box.h"
+#include "settings/settings_files.h"
+#include "support/test_fakes.h"
+#include "ui/window_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+
+// Failures show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace brisvane::testing {
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : store(settingsFolder.path().toStdString()) {
+        services.clock = &clock;
+        services.format = &format;
+        services.launcher = &launcher;
+        services.settings = &store;
+        services.messages = &messages;
+        services.sleepInhibitor = &sleepInhibitor;
+        services.beep = [this] { ++beeps; };
+        services.shortPath = platform::ShortPathOf;
+        services.openUrl = [this](const QString& url) {
+            opened << url;
+            return browserStarts;
+        };
+        services.drives = [this] { return drives; };
+        services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
+    }
+
+    ~WindowTest() override { QDir::setCurrent(startDirectory); }
+
+    // Every file in the settings folder with its bytes.
+    std::map<std::string, std::string> SettingsFiles() const {
+        std::map<std::string, std::string> files;
+        const QDir folder(settingsFolder.path());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                files[name.toStdString()] = file.readAll().toStdString();
+        }
+        return files;
+    }
+
+    const QString startDirectory = QDir::currentPath();
+    QTemporaryDir settingsFolder;
+    SettingsStore store;
+    FakeClock clock{At(6, 0)};
+    PlainTimeFormat format;
+    RecordingLauncher launcher;
+    ScriptedMessageBox messages;
+    RecordingSleepInhibitor sleepInhibitor;
+    int beeps = 0;
+    QStringList opened;  // the addresses handed to the browser
+    bool browserStarts = true;
+    QStringList drives{QStringLiteral("/")};
+    ui::WindowServices services;
+};
+
+}  // namespace brisvane::testing
