@@ -59,6 +59,9 @@ constexpr char16_t kProgramName[] = u"Brisvane";
 constexpr char16_t kDesktopEntryName[] = u"org.example.Brisvane";
 
 int main(int argc, char** argv) {
+    // The window class the desktop entry's StartupWMClass names, whatever
+    // name the program was started by.
+    QCoreApplication::setApplicationName(QStringLiteral("brisvane"));
     const brisvane::desktop::ModalMessageBox messages;
     ReportingApplication app(argc, argv, messages);
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));

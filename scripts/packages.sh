@@ -5,10 +5,17 @@ BUILD_PACKAGES=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop)
 # What the end-to-end tests and scripts/screenshots.sh run the program with.
 E2E_PACKAGES=(xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
+# Making the Debian package (scripts/package.sh): dpkg-shlibdeps finds the
+# libraries it needs, file tells CPack which files are programs.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# Checking the package: lintian, the desktop-entry and AppStream validators
+# and man; and what the package needs at run time besides the libraries, so
+# that installing it fetches nothing.
+PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db xdg-utils)
 # Besides: a sound server of the tests' own with its recorder and sox to
 # measure it, and a mock logind on a private bus with dbus-send to ask it.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
-  pulseaudio pulseaudio-utils sox python3-dbusmock dbus-bin)
+  "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils sox python3-dbusmock dbus-bin)
 # The Windows build of the plain parts, tested under wine: the cross compiler,
 # 64-bit wine alone (the programs are 64-bit, so no i386 multiarch), and
 # GoogleTest's sources to compile with the cross compiler.

@@ -36,13 +36,15 @@ shoot() {
 
 # The program starts in a folder of songs with a player, so the locators'
 # lists show files, and the song and player saved by an earlier run fill the
-# locators' location fields.
+# locators' location fields; the ring starts that player, which ends at once.
 music="$E2E_WORK/My Music"
 mkdir -p "$music/Old Songs"
 touch "$music/Morning Birds.mp3" "$music/WAKE UP.MP3" "$music/notes.txt"
 printf '#!/bin/sh\n' >"$music/mp3player" && chmod +x "$music/mp3player"
 e2e_write_setting mp3song.txt "$music/WAKE UP.MP3"
 e2e_write_setting mp3loc.txt "$music/mp3player"
+e2e_write_setting mp3dir.txt "$music/"
+e2e_write_setting mp3file.txt mp3player
 E2E_WORK=$music
 
 # A morning hour by the faked clock, so that 7:00 AM lies ahead; a US English
@@ -63,7 +65,7 @@ menu_item() {
   e2e_key Return
 }
 
-e2e_wait_accessible_matching '^ *label "6:4[0-9]:[0-9]{2} AM" \[showing\]' "the clock after the first tick"
+e2e_wait_accessible_matching '^ *label "Current Time" = "6:4[0-9]:[0-9]{2} AM" \[showing\]' "the clock after the first tick"
 e2e_activate "$E2E_MAIN"
 e2e_type "7:00"
 e2e_wait_accessible '= "7:00" [showing,focused]' "the typed time in the entry box"

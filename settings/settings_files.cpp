@@ -1,12 +1,17 @@
 #include "settings/settings_files.h"
 
-#include <cerrno>
+#include "settings/file_replace.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <random>
 #include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace brisvane {
 namespace {
@@ -18,56 +23,59 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-[[noreturn]] void ThrowWriteError(const fs::path& file, const std::string& reason) {
-    throw SettingsWriteError("Could not write the settings file " + file.string() + ": " + reason);
-}
+constexpr const char* kSettingFiles[] = {kSongFile, kPlayerLocationFile, kPlayerDirFile,
+                                         kPlayerFileFile};
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+#ifndef _WIN32
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-// A name beside the target that no other writer is likely to pick.
-fs::path TemporaryNameFor(const fs::path& target) {
-    std::random_device random;
-    const unsigned long suffix =
-        std::uniform_int_distribution<unsigned long>(0, 0xFFFFFFFFul)(random);
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08lx", suffix);
-    fs::path name = target;
-    name += ".";
-    name += hex;
-    name += ".tmp";
-    return name;
+// The home folder the user database gives the user running the program; the
+// empty text when it gives none.
+std::string UserDatabaseHome() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr)
+        return {};
+    return found->pw_dir;
 }
-
-// Writes `content` to `file`; failures are reported under the name of `target`,
-// the file the user knows.
-void WriteWholeFile(const fs::path& file, const std::string& content, const fs::path& target) {
-    errno = 0;
-    FileHandle handle(std::fopen(file.string().c_str(), "wb"));
-    if (!handle) ThrowWriteError(target, ErrnoText(errno));
-    if (std::fwrite(content.data(), 1, content.size(), handle.get()) != content.size() ||
-        std::fflush(handle.get()) != 0) {
-        ThrowWriteError(target, ErrnoText(errno));
-    }
-    // fclose reports errors that the buffered writes could not, such as a full disk.
-    if (std::fclose(handle.release()) != 0) ThrowWriteError(target, ErrnoText(errno));
-}
+#endif
 
 }  // namespace
+
+#ifndef _WIN32
+fs::path SettingsFolderFrom(const char* configHome, const char* home,
+                            const char* userDatabaseHome) {
+    // A relative or empty value is no folder: the settings would land
+    // wherever the program happened to start.
+    if (IsAbsolute(configHome)) return fs::path(configHome) / "brisvane";
+    if (IsAbsolute(home)) return fs::path(home) / ".config" / "brisvane";
+    if (IsAbsolute(userDatabaseHome)) return fs::path(userDatabaseHome) / ".config" / "brisvane";
+    return {};
+}
+#endif
 
 fs::path DefaultSettingsFolder() {
 #ifdef _WIN32
     return fs::path("c:\\");
 #else
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome != nullptr && configHome[0] == '/') return fs::path(configHome) / "brisvane";
     const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr ? home : "") / ".config" / "brisvane";
+    // The user database only when the environment gives no folder.
+    const std::string userHome =
+        IsAbsolute(configHome) || IsAbsolute(home) ? std::string() : UserDatabaseHome();
+    return SettingsFolderFrom(configHome, home, userHome.c_str());
 #endif
 }
 
 SettingsStore::SettingsStore(fs::path folder) : folder_(std::move(folder)) {}
 
 SavedSettings SettingsStore::LoadSettings() const {
+    if (!folder_.empty()) {
+        for (const char* name : kSettingFiles) RemoveLeftoverTemporaries(folder_ / name);
+    }
     SavedSettings saved;
     saved.Song = ReadSetting(kSongFile);
     saved.PlayerLocation = ReadSetting(kPlayerLocationFile);
@@ -77,47 +85,58 @@ SavedSettings SettingsStore::LoadSettings() const {
 }
 
 std::string SettingsStore::ReadSetting(const std::string& fileName) const {
+    if (folder_.empty()) return {};
     const fs::path file = folder_ / fileName;
     std::error_code error;
     if (!fs::is_regular_file(file, error)) return {};
     FileHandle handle(std::fopen(file.string().c_str(), "rb"));
     if (!handle) return {};
 
-    // The line ends at the first CR; a bare LF belongs to the value. Whatever
+    // The longest value and the CR after it, and nothing more. Whatever
     // cannot be read leaves the value as far as it got.
-    std::string value;
-    char buffer[4096];
+    std::string bytes(kMaxSettingLength + 1, '\0');
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, handle.get())) > 0) {
-        const void* cr = std::memchr(buffer, '\r', got);
-        if (cr != nullptr) {
-            value.append(buffer, static_cast<std::size_t>(static_cast<const char*>(cr) - buffer));
-            return value;
-        }
-        value.append(buffer, got);
+    while (got < bytes.size()) {
+        const std::size_t piece = std::fread(&bytes[got], 1, bytes.size() - got, handle.get());
+        if (piece == 0) break;
+        got += piece;
     }
-    return value;
+    bytes.resize(got);
+    // The line ends at the first CR; a bare LF belongs to the value.
+    const std::size_t cr = bytes.find('\r');
+    if (cr != std::string::npos) {
+        bytes.resize(cr);
+        return bytes;
+    }
+    // No CR: the whole file is the value, unless it is longer than any value.
+    return got > kMaxSettingLength ? std::string() : bytes;
+}
+
+void SettingsStore::CheckValue(const std::string& fileName, const std::string& value) const {
+    const fs::path file = folder_ / fileName;
+    if (value.find('\r') != std::string::npos) {
+        ThrowWriteError(file,
+                        "the value holds a carriage return (CR), which would end it early; "
+                        "nothing was written");
+    }
+    if (value.size() > kMaxSettingLength) {
+        ThrowWriteError(file, "the value is " + std::to_string(value.size()) +
+                                  " bytes long, more than the " +
+                                  std::to_string(kMaxSettingLength) +
+                                  " a settings file holds; nothing was written");
+    }
 }
 
 void SettingsStore::WriteSetting(const std::string& fileName, const std::string& value) const {
-    const fs::path target = folder_ / fileName;
-    std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error) ThrowWriteError(target, error.message());
-
-    const fs::path temporary = TemporaryNameFor(target);
-    try {
-        WriteWholeFile(temporary, value + "\r\n", target);
-    } catch (...) {
-        fs::remove(temporary, error);
-        throw;
+    if (folder_.empty()) {
+        ThrowWriteError(fileName,
+                        "no folder for the settings was found: HOME is not set to a folder "
+                        "and the user database has no home folder for this user");
     }
-    fs::rename(temporary, target, error);
-    if (error) {
-        const std::string reason = error.message();
-        fs::remove(temporary, error);
-        ThrowWriteError(target, reason);
-    }
+    CheckValue(fileName, value);
+    const fs::path file = folder_ / fileName;
+    CreateFolderFor(folder_, file);
+    ReplaceFileContent(file, value + "\r\n");
 }
 
 }  // namespace brisvane

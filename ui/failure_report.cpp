@@ -35,6 +35,8 @@ void DeferredFailures::Run(const std::function<void()>& step) {
     }
 }
 
+void DeferredFailures::Add(const QString& report) { pending_.append(report); }
+
 void DeferredFailures::ReportAll(QWidget* parent, const desktop::MessageBox& messages) {
     // Taken first: ticks run while a report is open and may add more.
     const QStringList reports = std::exchange(pending_, QStringList());

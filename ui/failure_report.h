@@ -30,6 +30,8 @@ class DeferredFailures {
 public:
     // Runs a step; a failure escaping it is kept and the caller goes on.
     void Run(const std::function<void()>& step);
+    // Keeps a report of a failure that a step found itself.
+    void Add(const QString& report);
     // Reports what was kept, oldest first, and forgets it.
     void ReportAll(QWidget* parent, const desktop::MessageBox& messages);
 

@@ -2,15 +2,21 @@
 
 #include "desktop/message_box.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace brisvane::ui {
 
 void RunHomepageCommand(QWidget* parent, const WindowServices& services) {
     const QString address = services.homepageUrl + QStringLiteral("index.html");
-    // Nothing checks for a network; only a browser that cannot be started is reported.
-    if (!services.openUrl(address)) {
-        services.messages->Show(
-            parent, QStringLiteral("Could not start a web browser for %1.").arg(address));
-    }
+    // Nothing checks for a network; only a browser that does not open is reported.
+    const QPointer<QWidget> owner(parent);
+    const desktop::MessageBox* messages = services.messages;
+    services.openUrl(address, [owner, messages, address](const QString& reason) {
+        messages->Show(
+            owner.data(),
+            QStringLiteral("Could not open %1 in a web browser: %2.").arg(address, reason));
+    });
 }
 
 }  // namespace brisvane::ui

@@ -7,7 +7,8 @@ class QWidget;
 namespace brisvane::ui {
 
 // The homepage command: opens the homepage's index.html in the user's
-// browser without waiting; a browser that cannot be started is reported.
+// browser without waiting; when no browser opens it, that is reported, at
+// once or when the desktop's opener gives up, over `parent` if it still exists.
 void RunHomepageCommand(QWidget* parent, const WindowServices& services);
 
 }  // namespace brisvane::ui

@@ -7,6 +7,11 @@ namespace brisvane::ui {
 
 void StorePlayerChoice(const PlayerChoice& choice, AlarmState& state,
                        const SettingsStore& settings) {
+    // A value the files cannot hold stops the choice before anything changes,
+    // so the folder and the file name are never stored apart.
+    settings.CheckValue(kPlayerLocationFile, choice.location);
+    settings.CheckValue(kPlayerDirFile, choice.directory);
+    settings.CheckValue(kPlayerFileFile, choice.file);
     state.PlayerDir = choice.directory;
     state.PlayerFile = choice.file;
     settings.WriteSetting(kPlayerLocationFile, choice.location);
@@ -16,6 +21,7 @@ void StorePlayerChoice(const PlayerChoice& choice, AlarmState& state,
 
 void StoreSongChoice(const std::string& songPath, AlarmState& state,
                      const SettingsStore& settings) {
+    settings.CheckValue(kSongFile, songPath);
     state.SongPath = songPath;
     settings.WriteSetting(kSongFile, state.SongPath);
 }

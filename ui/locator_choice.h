@@ -17,12 +17,14 @@ struct PlayerChoice {
 };
 
 // Keeps the player in the alarm state, then writes the player location,
-// directory and file settings in that order. A failed write throws
-// SettingsWriteError; the files written before it stay written.
+// directory and file settings in that order. A value no settings file can
+// hold throws SettingsWriteError before anything is kept or written; a
+// failed write throws it too, and the files written before it stay written.
 void StorePlayerChoice(const PlayerChoice& choice, AlarmState& state,
                        const SettingsStore& settings);
 
-// Keeps the song in the alarm state, then writes the song setting.
+// Keeps the song in the alarm state, then writes the song setting; a value
+// the file cannot hold changes nothing.
 void StoreSongChoice(const std::string& songPath, AlarmState& state, const SettingsStore& settings);
 
 }  // namespace brisvane::ui

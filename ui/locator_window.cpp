@@ -8,6 +8,7 @@
 #include "ui/file_browser_lists.h"
 #include "ui/locator_choice.h"
 #include "ui/picture_button.h"
+#include "ui/readable_colours.h"
 #include "ui/single_window.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -68,9 +69,12 @@ QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 QString Separator() { return QString::fromLatin1(platform::kPathSeparator); }
 
-QString WithTrailingSeparator(const QString& directory) {
-    if (directory.isEmpty() || directory.endsWith(Separator())) return directory;
-    return directory + Separator();
+std::string WithTrailingSeparator(const std::string& directory) {
+    const std::string separator = platform::kPathSeparator;
+    if (directory.empty() ||
+        directory.compare(directory.size() - separator.size(), separator.size(), separator) == 0)
+        return directory;
+    return directory + separator;
 }
 
 // A frame drawn behind a list; its caption takes the window's colours.
@@ -98,7 +102,7 @@ LocatorWindow::~LocatorWindow() = default;
 
 void LocatorWindow::setVisible(bool visible) {
     // Before the window first shows, so its controls show with it.
-    if (visible && location_ == nullptr) MakeControls();
+    if (visible && Label1 == nullptr) MakeControls();
     QWidget::setVisible(visible);
 }
 
@@ -134,12 +138,12 @@ void LocatorWindow::MakeControls() {
 
     AddLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 720, 2775, 255),
              Text(look.captionLabel), caption);
-    location_ = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
-                         savedLocation_, regular);
+    Label1 = AddLabel(this, QStringLiteral("Label1"), TwipsRect(2880, 1080, 3375, 255),
+                      platform::FromSystemText(location_), regular);
     const QPalette system = QApplication::palette();
-    SetColours(*location_, system.color(QPalette::ButtonText), system.color(QPalette::Button),
-               true);
-    SetSingleBorder(*location_);
+    const QColor face = system.color(QPalette::Button);
+    SetColours(*Label1, ReadableTextOn(face, system.color(QPalette::ButtonText)), face, true);
+    SetSingleBorder(*Label1);
 
     AddPicture(this, QStringLiteral("Image1"), look.bannerAt, Text(look.banner),
                Text(look.bannerReads));
@@ -161,17 +165,13 @@ void LocatorWindow::MakeControls() {
     connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
 }
 
-void LocatorWindow::SetLocation(const QString& location) {
-    savedLocation_ = location;
-    if (location_ != nullptr) location_->setText(location);
+void LocatorWindow::SetLocation(const std::string& location) {
+    location_ = location;
+    if (Label1 != nullptr) Label1->setText(platform::FromSystemText(location_));
 }
 
-QString LocatorWindow::Location() const {
-    return location_ != nullptr ? location_->text() : savedLocation_;
-}
-
-QString LocatorWindow::GetShortFileName(const QString& FileName) const {
-    return platform::FromSystemText(services_.shortPath(platform::ToSystemText(FileName)));
+std::string LocatorWindow::GetShortFileName(const QString& FileName) const {
+    return services_.shortPath(platform::ToSystemText(FileName));
 }
 
 void LocatorWindow::showEvent(QShowEvent* event) {
@@ -207,8 +207,8 @@ void LocatorWindow::Dir1_Change() { file_->SetPath(directory_->Path()); }
 
 void LocatorWindow::File1_Click() {
     clicked_ = ClickedFile{file_->Path(), file_->FileName()};
-    location_->setText(GetShortFileName(QDir::toNativeSeparators(clicked_->directory) +
-                                        Separator() + clicked_->fileName));
+    SetLocation(GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator() +
+                                 clicked_->fileName));
 }
 
 void LocatorWindow::Image3_Click() {
@@ -226,17 +226,16 @@ void LocatorWindow::Image3_Click() {
 void LocatorWindow::Image2_Click() { CloseAndShowMain(*this, showMain_); }
 
 void LocatorWindow::StoreChoice() {
-    const std::string location = platform::ToSystemText(location_->text());
     if (kind_ == LocatorKind::Song) {
-        StoreSongChoice(location, state_, *services_.settings);
+        StoreSongChoice(location_, state_, *services_.settings);
         return;
     }
     // Only the directory is shortened; the file keeps its name as the list shows it.
-    const QString directory =
+    const std::string directory =
         GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator());
-    StorePlayerChoice({location, platform::ToSystemText(WithTrailingSeparator(directory)),
-                       platform::ToSystemText(clicked_->fileName)},
-                      state_, *services_.settings);
+    StorePlayerChoice(
+        {location_, WithTrailingSeparator(directory), platform::ToSystemText(clicked_->fileName)},
+        state_, *services_.settings);
 }
 
 }  // namespace brisvane::ui

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QLabel;
 
@@ -35,13 +36,17 @@ public:
                   std::function<void()> showMain, QWidget* parent);
     ~LocatorWindow() override;
 
-    // The location field's text; the main window hands it the saved value at start-up.
-    void SetLocation(const QString& location);
-    QString Location() const;
+    // The location field's value, in the system's 8-bit encoding; the main
+    // window hands it the saved value at start-up. The field shows it as
+    // text (a byte that is no character shows as a replacement character),
+    // and "Ok" stores these bytes, never the text shown.
+    void SetLocation(const std::string& location);
+    const std::string& Location() const { return location_; }
 
     // The short form of a path (on systems without short names, its canonical
-    // path); the empty text for a path that does not exist.
-    QString GetShortFileName(const QString& FileName) const;
+    // path) in the system's 8-bit encoding, as the system gives it; the empty
+    // text for a path that does not exist.
+    std::string GetShortFileName(const QString& FileName) const;
 
     void setVisible(bool visible) override;
 
@@ -74,8 +79,8 @@ private:
     DriveList* drive_ = nullptr;
     DirectoryList* directory_ = nullptr;
     FileList* file_ = nullptr;
-    QLabel* location_ = nullptr;  // made with the other controls
-    QString savedLocation_;       // what the field shows when it is made
+    QLabel* Label1 = nullptr;  // the location field, made with the other controls
+    std::string location_;     // what it holds
     std::optional<ClickedFile> clicked_;
     bool listsOpen_ = false;
 };

@@ -8,10 +8,13 @@
 #include "engine/time_of_day.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
+#include "ui/accessibility.h"
 #include "ui/captioned_frame.h"
+#include "ui/display_label.h"
 #include "ui/failure_report.h"
 #include "ui/homepage.h"
 #include "ui/picture_button.h"
+#include "ui/readable_colours.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -36,13 +39,18 @@ QFont SmallFont() { return SansSerifFont(8.25, true); }
 // The displays and the entry box.
 QFont LargeFont() { return ArialFont(14.25, true); }
 
+void Style(QLabel& label, const QColor& textColour, const QColor& background, bool border,
+           Qt::Alignment alignment) {
+    label.setAlignment(alignment | Qt::AlignTop);
+    SetColours(label, textColour, background, true);
+    if (border) SetSingleBorder(label);
+}
+
 QLabel* AddStyledLabel(QWidget* client, const QString& name, const QRect& geometry,
                        const QString& text, const QFont& font, const QColor& textColour,
                        const QColor& background, bool border, Qt::Alignment alignment) {
     QLabel* label = AddLabel(client, name, geometry, text, font);
-    label->setAlignment(alignment | Qt::AlignTop);
-    SetColours(*label, textColour, background, true);
-    if (border) SetSingleBorder(*label);
+    Style(*label, textColour, background, border, alignment);
     return label;
 }
 
@@ -54,8 +62,13 @@ QLabel* AddCaption(QWidget* client, const QString& name, const QRect& geometry,
 
 QLabel* AddDisplay(QWidget* client, const QString& name, const QRect& geometry,
                    const QColor& textColour) {
-    return AddStyledLabel(client, name, geometry, QString(), LargeFont(), textColour, kWhite, true,
-                          Qt::AlignHCenter);
+    auto* display = new DisplayLabel(client);
+    display->setObjectName(name);
+    display->setTextFormat(Qt::PlainText);
+    display->setGeometry(geometry);
+    display->setFont(LargeFont());
+    Style(*display, textColour, kWhite, true, Qt::AlignHCenter);
+    return display;
 }
 
 QLabel* AddPanel(QWidget* client, const QString& name, const QRect& geometry) {
@@ -77,6 +90,25 @@ QRadioButton* AddOption(QWidget* client, const QString& name, const QRect& geome
     option->setFont(SmallFont());
     SetColours(*option, kWhite, kBlack, true);
     return option;
+}
+
+// The report of a ring whose player did not start: which program, from
+// where, and why.
+QString PlayerNotStartedText(const AlarmState& state, std::int32_t result) {
+    if (state.PlayerFile.empty()) {
+        return QStringLiteral(
+            "The alarm rang, but no MP3 player is set, so no song was played. Choose one with "
+            "\"Set MP3 Player...\" in the Preferences menu.");
+    }
+    const QString reason = QString::fromStdString(LaunchFailureReason(result));
+    if (state.PlayerDir.empty()) {
+        return QStringLiteral("The alarm rang, but the MP3 player \"%1\" could not be started: %2.")
+            .arg(FromSystemText(state.PlayerFile), reason);
+    }
+    return QStringLiteral(
+               "The alarm rang, but the MP3 player \"%1\" could not be started from the folder "
+               "\"%2\": %3.")
+        .arg(FromSystemText(state.PlayerFile), FromSystemText(state.PlayerDir), reason);
 }
 
 }  // namespace
@@ -147,12 +179,13 @@ void MainWindow::BuildControls(QWidget* client) {
     Text1->setFont(LargeFont());
     Text1->setAlignment(Qt::AlignCenter);
     {
-        // The system's text colour on white, with the system's own frame.
+        // The system's text colour on white, with the system's own frame. A
+        // dark desktop's light text would vanish on the white: it turns dark.
         const QPalette system = QApplication::palette();
         QPalette palette = Text1->palette();
         palette.setColor(QPalette::Window, system.color(QPalette::Window));
         palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-        palette.setColor(QPalette::Text, system.color(QPalette::Text));
+        palette.setColor(QPalette::Text, ReadableTextOn(kWhite, system.color(QPalette::Text)));
         palette.setColor(QPalette::Base, kWhite);
         Text1->setPalette(palette);
     }
@@ -188,6 +221,12 @@ void MainWindow::BuildControls(QWidget* client) {
     QLabel* label9 = AddPanel(client, QStringLiteral("Label9"), TwipsRect(600, 720, 2055, 615));
     QLabel* label10 = AddPanel(client, QStringLiteral("Label10"), TwipsRect(3000, 720, 1815, 615));
     QLabel* label11 = AddPanel(client, QStringLiteral("Label11"), TwipsRect(600, 1800, 2055, 615));
+
+    // A screen reader names the entry box and the two displays by the
+    // captions above them.
+    NameAfterCaption(*Text1, *label5);
+    NameAfterCaption(*Label1, *label3);
+    NameAfterCaption(*Label2, *label4);
 
     StackTopMostFirst({option2, Option1, Text1, frame1, label4, Label1, Label8, Label7, Label6,
                        image2, image1, Label2, label5, label3, label9, label10, label11});
@@ -242,8 +281,8 @@ void MainWindow::Form_Load() {
     const SavedSettings saved = services_.settings->LoadSettings();
     state_.SongPath = saved.Song;
     // Both locators come into being hidden, holding the saved values.
-    songLocator_.Get().SetLocation(FromSystemText(saved.Song));
-    playerLocator_.Get().SetLocation(FromSystemText(saved.PlayerLocation));
+    songLocator_.Get().SetLocation(saved.Song);
+    playerLocator_.Get().SetLocation(saved.PlayerLocation);
     state_.PlayerDir = saved.PlayerDir;
     state_.PlayerFile = saved.PlayerFile;
     ShowPlayerSettings();
@@ -295,7 +334,12 @@ void MainWindow::SoundBeep() {
     ringFailures_.Run(services_.beep);
 }
 
-void MainWindow::LaunchPlayer() { StartDoc(state_, *services_.launcher, std::string()); }
+void MainWindow::LaunchPlayer() {
+    // A player that did not start is reported after the tick; the ring has
+    // beeped and written its text by then.
+    const std::int32_t result = StartDoc(state_, *services_.launcher, std::string());
+    if (!LaunchStarted(result)) ringFailures_.Add(PlayerNotStartedText(state_, result));
+}
 
 void MainWindow::ShowInvalidTimeMessage() {
     // The alarm was disarmed just before: the machine may sleep while the

@@ -1,5 +1,6 @@
 #include "ui/picture_button.h"
 
+#include "ui/accessibility.h"
 #include "ui/window_look.h"
 
 namespace brisvane::ui {
@@ -7,6 +8,7 @@ namespace brisvane::ui {
 PictureButton::PictureButton(const QString& objectName, const QString& picturePath,
                              const QString& word, QWidget* parent)
     : ClickLabel(parent) {
+    InstallAccessibility();
     setObjectName(objectName);
     ShowPicture(*this, picturePath, word);
     setToolTip(QString());

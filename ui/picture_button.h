@@ -5,8 +5,8 @@
 namespace brisvane::ui {
 
 // A plain picture that acts on a left click, exactly the size of its
-// picture. Its accessible name is its word, so a screen reader tells the
-// buttons apart.
+// picture. A screen reader sees a push button named by its word, whose
+// Press action does what a click does.
 class PictureButton : public ClickLabel {
     Q_OBJECT
 

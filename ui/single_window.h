@@ -1,11 +1,28 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 namespace brisvane::ui {
+
+// Notes that a window's close was accepted: from then on it is only waiting
+// to be deleted, and is no longer the window to hand out.
+class ClosingWatch : public QObject {
+public:
+    // Watches `window`, as its child.
+    explicit ClosingWatch(QWidget& window);
+
+    bool Closing() const { return closing_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool closing_ = false;
+};
 
 // A window that exists at most once: made on first use, deleted when closed,
 // made afresh on the next use. It is a child of its owner, so it goes when
@@ -17,11 +34,13 @@ public:
 
     explicit SingleWindow(Factory factory) : factory_(std::move(factory)) {}
 
-    // The window, created (hidden) when it does not exist.
+    // The window, created (hidden) when it does not exist. A window that was
+    // closed and waits for its deletion counts as gone.
     Window& Get() {
-        if (window_.isNull()) {
+        if (window_.isNull() || watch_.isNull() || watch_->Closing()) {
             window_ = factory_();
             window_->setAttribute(Qt::WA_DeleteOnClose);
+            watch_ = new ClosingWatch(*window_);
         }
         return *window_;
     }
@@ -38,6 +57,7 @@ public:
 private:
     Factory factory_;
     QPointer<Window> window_;
+    QPointer<ClosingWatch> watch_;
 };
 
 // "Back" and "Ok": closes the window, which may delete it, then shows the

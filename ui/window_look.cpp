@@ -1,5 +1,7 @@
 #include "ui/window_look.h"
 
+#include "ui/accessibility.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QIcon>
@@ -34,6 +36,7 @@ QFont ArialFont(double points, bool bold, bool italic) {
 
 void SetUpWindow(QWidget& window, const QString& objectName, const QString& caption,
                  const QSize& clientSize) {
+    InstallAccessibility();
     window.setObjectName(objectName);
     window.setWindowTitle(caption);
     window.setWindowIcon(QIcon(QString::fromUtf16(kIconPath)));

@@ -33,8 +33,10 @@ struct WindowServices {
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.
     std::function<std::string(const std::string&)> shortPath;
-    // Opens a web address in the user's browser; false when none could be started.
-    std::function<bool(const QString&)> openUrl;
+    // Opens a web address in the user's browser without waiting; calls the
+    // second argument with the reason when no browser opens it, at once or
+    // later from the event loop.
+    std::function<void(const QString&, std::function<void(const QString&)>)> openUrl;
     // The mount paths offered by the locators' drive lists.
     std::function<QStringList()> drives;
     // The maker's homepage, a directory address ending in "/".

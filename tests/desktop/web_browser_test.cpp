@@ -4,125 +4,157 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <ostream>
+
+// Failures show texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace brisvane::desktop {
 namespace {
 
 const QString kAddress = QStringLiteral("https://brisvane.example.org/index.html");
 
-// The web address goes through the desktop's platform services, which the
-// offscreen platform lacks; these tests run on a private X server of their own.
-class PrivateDisplay {
-public:
-    bool Start() {
-        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (server.isEmpty()) return false;
-        // -displayfd 1: the server picks a free display and writes its number to stdout.
-        xvfb_.start(server,
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("640x480x24")});
-        if (!xvfb_.waitForStarted(10000)) return false;
-        while (!xvfb_.canReadLine()) {
-            if (!xvfb_.waitForReadyRead(10000)) return false;
-        }
-        const QByteArray display = ':' + xvfb_.readLine().trimmed();
-        environment_.Set("DISPLAY", display.toStdString());
-        environment_.Set("QT_QPA_PLATFORM", "xcb");
-        return true;
-    }
-
-    ~PrivateDisplay() {
-        xvfb_.kill();
-        xvfb_.waitForFinished(5000);
-    }
-
-private:
-    QProcess xvfb_;
-    testing::ScopedEnvironment environment_;
-};
-
 int argc = 1;
 char programName[] = "desktop_tests";
 char* argv[] = {programName, nullptr};
 
+// True once no child of this process is left, running or ended: the opener's
+// helper has been waited for. Reaps nothing itself.
+bool NoChildLeft() {
+    siginfo_t info{};
+    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
+
 // A folder put on PATH, optionally holding an xdg-open that records its
-// arguments. The recorder first waits for the test's go-ahead, so it records
-// the address only when the caller did not wait for it to finish.
+// arguments and ends with a given status. It first waits for the test's
+// go-ahead, so it records the address only when the caller did not wait for it.
 class OpenInBrowserTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        display_ = std::make_unique<PrivateDisplay>();
-        if (display_->Start()) application_ = std::make_unique<QGuiApplication>(argc, argv);
+        platform_ = std::make_unique<testing::ScopedEnvironment>();
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            platform_->Set("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QGuiApplication>(argc, argv);
     }
 
     static void TearDownTestSuite() {
         application_.reset();
-        display_.reset();
+        platform_.reset();
     }
 
+    // Only this folder on PATH: no xdg-open unless the test writes one.
     void SetUp() override {
-        ASSERT_TRUE(application_) << "could not start Xvfb for a private display";
         ASSERT_TRUE(folder_.isValid());
         environment_.Set("BROWSER", std::nullopt);
         environment_.Set("DEFAULT_BROWSER", std::nullopt);
+        environment_.Set("PATH", Folder().toStdString());
     }
 
-    void SetPath(const QByteArray& path) { environment_.Set("PATH", path.toStdString()); }
     QByteArray Folder() const { return QFile::encodeName(folder_.path()); }
 
-    void WriteRecorder() {
+    void WriteOpener(int status) {
         QFile script(folder_.filePath(QStringLiteral("xdg-open")));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(
             "#!/bin/sh\n"
+            "PATH=/usr/bin:/bin\n"
             "dir=$(dirname \"$0\")\n"
             "i=0\n"
             "while [ ! -e \"$dir/go\" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n"
-            "if [ -e \"$dir/go\" ]; then printf '%s\\n' \"$@\" > \"$dir/record.part\"; "
+            "if [ -e \"$dir/go\" ]; then printf '%s\\n' \"$#\" \"$@\" > \"$dir/record.part\"; "
             "else echo 'the caller waited' > \"$dir/record.part\"; fi\n"
-            "mv \"$dir/record.part\" \"$dir/record\"\n");
+            "mv \"$dir/record.part\" \"$dir/record\"\n"
+            "exit " +
+            QByteArray::number(status) + "\n");
         script.close();
         ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
+    // Lets the opener go on, then waits for what it recorded and for its end.
+    QString Record() {
+        QFile go(FilePath("go"));
+        EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+        go.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(FilePath("record")); }, 30000));
+        QFile record(FilePath("record"));
+        EXPECT_TRUE(record.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(record.readAll());
+    }
+
     QString FilePath(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
 
-    static inline std::unique_ptr<PrivateDisplay> display_;
+    // Opens the address, noting every failure reported.
+    void Open() {
+        OpenInBrowser(kAddress, [this](const QString& reason) { failures_ << reason; });
+    }
+
+    static inline std::unique_ptr<testing::ScopedEnvironment> platform_;
     static inline std::unique_ptr<QGuiApplication> application_;
-    const QByteArray path_ = qgetenv("PATH");
     QTemporaryDir folder_;
     testing::ScopedEnvironment environment_;
+    QStringList failures_;
 };
 
-// First: Qt keeps the browser it found for the rest of the process.
-TEST_F(OpenInBrowserTest, FalseWhenNoBrowserCanBeStarted) {
-    SetPath(Folder());
-    EXPECT_FALSE(OpenInBrowser(kAddress));
+TEST_F(OpenInBrowserTest, ReportsAtOnceWhenNoBrowserCanBeStarted) {
+    Open();
+    EXPECT_EQ(failures_, QStringList{QStringLiteral("no web browser could be started")});
 }
 
-TEST_F(OpenInBrowserTest, HandsTheAddressToXdgOpenAndDoesNotWait) {
-    WriteRecorder();
-    SetPath(Folder() + ':' + path_);
+TEST_F(OpenInBrowserTest, HandsTheAddressToXdgOpenWithoutWaitingAndReportsNothingWhenItOpens) {
+    WriteOpener(0);
+    Open();
+    // The opener is still waiting for its go-ahead here.
+    EXPECT_TRUE(failures_.isEmpty());
 
-    ASSERT_TRUE(OpenInBrowser(kAddress));
-
-    QFile go(FilePath("go"));
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(FilePath("record")); }, 30000));
-    QFile record(FilePath("record"));
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(record.readAll()), kAddress + u'\n');
+    EXPECT_EQ(Record(), QStringLiteral("1\n") + kAddress + u'\n');
+    ASSERT_TRUE(QTest::qWaitFor(NoChildLeft, 30000)) << "the opener's helper was never waited for";
+    QTest::qWait(0);
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'|').toStdString();
 }
+
+struct EndCase {
+    const char* name;
+    int status;
+    const char* reason;
+};
+
+void PrintTo(const EndCase& endCase, std::ostream* out) { *out << endCase.name; }
+
+class OpenerEndTest : public OpenInBrowserTest, public ::testing::WithParamInterface<EndCase> {};
+
+// xdg-open hands the address on and ends; its status says whether a browser
+// took it. The report comes from the event loop, once it has ended.
+TEST_P(OpenerEndTest, ReportsAnOpenerThatEndsWithoutABrowser) {
+    WriteOpener(GetParam().status);
+    Open();
+    EXPECT_TRUE(failures_.isEmpty()) << "reported before the opener ended";
+
+    EXPECT_EQ(Record(), QStringLiteral("1\n") + kAddress + u'\n');
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !failures_.isEmpty(); }, 30000));
+    EXPECT_EQ(failures_, QStringList{QString::fromUtf8(GetParam().reason)});
+    EXPECT_TRUE(NoChildLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OpenerEndTest,
+    ::testing::Values(EndCase{"NoBrowserFound", 3, "xdg-open found no web browser (exit status 3)"},
+                      EndCase{"BrowserFailed", 4,
+                              "the web browser could not open it (xdg-open exit status 4)"},
+                      EndCase{"OtherStatus", 1, "xdg-open failed (exit status 1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brisvane::desktop

@@ -4,12 +4,20 @@ sees it, one object a line:
 
     <indent><role> "<name>"[ = "<text>"] [<states>] @<x>,<y> <w>x<h>
 
-The text part is there for objects with editable or selectable text (entry
-boxes); labels carry their words in the name. States are those a test cares
-about: showing, focused, checked, active. Positions are screen pixels.
+The text part is there for objects that offer their text apart from their
+name: entry boxes, and displays named by a caption; plain labels carry their
+words in the name. States are those a test cares about: showing, focused,
+checked, active. Positions are screen pixels.
 
-Usage: accessible_tree.py APPLICATION_NAME
-Exits 1 when no application of that name is registered (yet).
+Usage:
+    accessible_tree.py APPLICATION_NAME
+    accessible_tree.py APPLICATION_NAME --actions 'ROLE "NAME"'
+    accessible_tree.py APPLICATION_NAME --do ACTION 'ROLE "NAME"'
+The second form prints the action names of the first showing object with that
+role and name, one a line; the third performs the named action on it, as a
+screen reader does when its user activates the object.
+Exits 1 when no application of that name is registered (yet), or when no
+such object or action is found.
 """
 
 import sys
@@ -22,7 +30,6 @@ INTERESTING_STATES = {
     pyatspi.STATE_CHECKED: "checked",
     pyatspi.STATE_ACTIVE: "active",
 }
-TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT}
 
 
 def quoted(text):
@@ -31,11 +38,10 @@ def quoted(text):
 
 def describe(node):
     parts = [node.getRoleName(), quoted(node.name or "")]
-    if node.getRole() in TEXT_ROLES:
-        try:
-            parts.append("= " + quoted(node.queryText().getText(0, -1)))
-        except NotImplementedError:
-            pass
+    try:
+        parts.append("= " + quoted(node.queryText().getText(0, -1)))
+    except NotImplementedError:
+        pass
     states = node.getState()
     parts.append("[" + ",".join(word for state, word in INTERESTING_STATES.items()
                                 if states.contains(state)) + "]")
@@ -59,15 +65,60 @@ def walk(node, depth, out):
             walk(child, depth + 1, out)
 
 
+def find(node, role_and_name):
+    """The first showing object, depth first, whose 'ROLE "NAME"' is the one given."""
+    try:
+        if (f"{node.getRoleName()} {quoted(node.name or '')}" == role_and_name
+                and node.getState().contains(pyatspi.STATE_SHOWING)):
+            return node
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:  # an object that went away while we looked
+        return None
+    for child in children:
+        found = find(child, role_and_name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def action_names(node):
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
 def main():
     wanted = sys.argv[1]
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and (application.name or "").lower() == wanted.lower():
-            lines = []
-            walk(application, 0, lines)
-            print("\n".join(lines))
-            return 0
-    return 1
+    application = next((each for each in pyatspi.Registry.getDesktop(0)
+                        if each is not None and (each.name or "").lower() == wanted.lower()), None)
+    if application is None:
+        return 1
+    if len(sys.argv) == 2:
+        lines = []
+        walk(application, 0, lines)
+        print("\n".join(lines))
+        return 0
+    if len(sys.argv) == 4 and sys.argv[2] == "--actions":
+        node = find(application, sys.argv[3])
+        if node is None:
+            print(f"no showing {sys.argv[3]}", file=sys.stderr)
+            return 1
+        print("\n".join(action_names(node)))
+        return 0
+    if len(sys.argv) == 5 and sys.argv[2] == "--do":
+        node = find(application, sys.argv[4])
+        if node is None:
+            print(f"no showing {sys.argv[4]}", file=sys.stderr)
+            return 1
+        names = action_names(node)
+        if sys.argv[3] not in names:
+            print(f"{sys.argv[4]} has no action {sys.argv[3]}, only {names}", file=sys.stderr)
+            return 1
+        return 0 if node.queryAction().doAction(names.index(sys.argv[3])) else 1
+    print(__doc__, file=sys.stderr)
+    return 2
 
 
 if __name__ == "__main__":

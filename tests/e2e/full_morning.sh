@@ -36,11 +36,11 @@ e2e_log "alarm set at $armed_at (faked clock)"
 # The alert window opens maximized: the clock above, the alarm time below.
 e2e_wait_accessible '"Full Screen Alert " [' "the alert window in the accessibility tree"
 alert_tree=$(e2e_subtree '"Full Screen Alert " [')
-for text in 'label "Wake At:"' 'label "06:30:00"' 'image "Back"'; do
+for text in 'label "Wake At:"' 'label "06:30:00"' 'push button "Back"'; do
     grep -qF "$text" <<<"$alert_tree" || e2e_fail "the alert window lacks $text:
 $alert_tree"
 done
-grep -qE '^ *label "06:30:00" \[showing\] @[0-9]+,[0-9]+ 121x25$' <<<"$(e2e_subtree '"Brisvane " [')" ||
+grep -qE '^ *label "Alarm Set" = "06:30:00" \[showing\] @[0-9]+,[0-9]+ 121x25$' <<<"$(e2e_subtree '"Brisvane " [')" ||
     e2e_fail "the main window's alarm display does not show 06:30:00"
 state=$(e2e_window_state "$alert")
 [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||

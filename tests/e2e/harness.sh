@@ -125,6 +125,10 @@ e2e_fail() {
             echo "  last screenshot: $shot" >&2
         fi
         echo "  windows on screen: $(e2e_visible_window_names)" >&2
+        echo "  windows not on screen: $(e2e_hidden_window_states)" >&2
+        if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+            echo "  the window manager (openbox) has ended" >&2
+        fi
     fi
     if [ -n "$E2E_ACCESSIBLE" ] && [ -s "$E2E_ARTIFACTS/accessible-tree.txt" ]; then
         echo "  last accessibility tree read: $E2E_ARTIFACTS/accessible-tree.txt" >&2
@@ -204,6 +208,10 @@ e2e_start_x() {
     e2e_log "X server on $DISPLAY"
 }
 
+# The window manager counts as running once it has announced itself on the
+# root window (_NET_SUPPORTING_WM_CHECK). A program started earlier may map
+# its window during openbox's own start-up, and openbox then never takes it:
+# the window stays unmapped for good while the program runs on.
 e2e_start_window_manager() {
     mkdir -p "$E2E_TMP/wm"
     HOME=$E2E_TMP/wm XDG_CONFIG_HOME=$E2E_TMP/wm XDG_CACHE_HOME=$E2E_TMP/wm \
@@ -277,6 +285,24 @@ e2e_visible_window_names() {
         names+=("\"$(xdotool getwindowname "$id" 2>/dev/null)\"")
     done
     echo "${names[*]:-none}"
+}
+
+# The titled windows that are not on screen, with their map state and
+# whether the window manager took them (a window mapped while openbox was
+# still starting stays unmapped and untaken).
+e2e_hidden_window_states() {
+    local id states=() state taken name
+    for id in $(xdotool search --name '.' 2>/dev/null); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null)
+        # Qt's own helper windows and the program's group leader.
+        [[ "$name" == "Qt "* || "$name" == "$(basename "$E2E_PROGRAM")" ]] && continue
+        state=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: *//p')
+        [ "$state" = IsViewable ] && continue
+        taken=taken
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' || taken="not taken by the window manager"
+        states+=("\"$name\" ${state:-unknown}, $taken")
+    done
+    echo "${states[*]:-none}"
 }
 
 # e2e_find_window VAR REGEX: VAR becomes the id of the first visible window
@@ -468,6 +494,23 @@ e2e_click_accessible() {
 
 e2e_showing_object() {
     e2e_tree_has -F "$1" && e2e_centre_of "$1 [showing"
+}
+
+# e2e_actions 'ROLE "NAME"': prints the action names of the showing object
+# with that role and name, one a line.
+e2e_actions() {
+    e2e_require_running
+    timeout 10 /usr/bin/python3 "$E2E_HERE/accessible_tree.py" "$(basename "$E2E_PROGRAM")" --actions "$1" 2>&1 ||
+        e2e_fail "could not read the actions of $1 in the accessibility tree"
+}
+
+# e2e_press 'ROLE "NAME"': performs the object's Press action, as a screen
+# reader does when its user activates it.
+e2e_press() {
+    e2e_require_running
+    local out
+    out=$(timeout 10 /usr/bin/python3 "$E2E_HERE/accessible_tree.py" "$(basename "$E2E_PROGRAM")" --do Press "$1" 2>&1) ||
+        e2e_fail "could not perform Press on $1 through the accessibility tree: $out"
 }
 
 # e2e_start_helper LOG COMMAND...: runs a watcher of the scenario's own in the

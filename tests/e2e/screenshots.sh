@@ -71,6 +71,11 @@ save_window() {
     e2e_log "screenshot: $E2E_ARTIFACTS/$2.png"
 }
 
+# A player to start, so the ring is not followed by a report that none could be.
+e2e_make_recorder "$E2E_TMP/player" recorder "$E2E_ARTIFACTS/recorder.log"
+e2e_write_setting mp3dir.txt "$E2E_TMP/player/"
+e2e_write_setting mp3file.txt recorder
+
 e2e_fake_clock_set "2026-12-22 06:20:00"
 e2e_fake_clock_env
 e2e_start_program "${E2E_FAKE_ENV[@]}"
@@ -78,7 +83,7 @@ e2e_wait_main_window
 main_w=$E2E_W main_h=$E2E_H
 
 # 1. The main window after the first tick, no alarm set.
-e2e_wait_accessible 'label "06:20:0' "the clock to show 06:20"
+e2e_wait_accessible 'label "Current Time" = "06:20:0' "the clock to show 06:20"
 shot=$E2E_TMP/screen.png
 e2e_screenshot "$shot"
 save_window "$shot" main-window "$E2E_MAIN_X" "$E2E_MAIN_Y" "$main_w" "$main_h"

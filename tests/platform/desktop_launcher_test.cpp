@@ -157,27 +157,52 @@ TEST_F(DesktopLauncherTest, AnEmptySongPassesNoArgument) {
     EXPECT_EQ(runs[0].workingDirectory, playerDir_.string());
 }
 
-TEST_F(DesktopLauncherTest, APlayerThatCannotBeFoundStartsNothing) {
+// The texts go to the system as the bytes they are: a Latin-1 name in a
+// UTF-8 system, which no text conversion would keep, arrives unchanged.
+TEST_F(DesktopLauncherTest, PassesTheFolderAndTheSongByteForByte) {
+    const fs::path folder = root_ / "caf\xE9 player";
+    fs::create_directory(folder);
+    WriteRecorder(folder / "pl\xE4yer");
+    const std::string song = "/music/caf\xE9 \xFF\x80.mp3";
+
+    EXPECT_GT(DesktopLauncher().Open("pl\xE4yer", song, folder.string() + "/"), kShellSuccessAbove);
+    const std::vector<PlayerRun> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, (folder / "pl\xE4yer").string());
+    EXPECT_EQ(runs[0].arguments, std::vector<std::string>{song});
+    EXPECT_EQ(runs[0].workingDirectory, folder.string());
+}
+
+TEST_F(DesktopLauncherTest, APlayerThatCannotBeStartedStartsNothingAndSaysWhy) {
     WriteRecorder(binDir_ / "player");
     WriteRecorder(binDir_ / "sentinel");
     std::ofstream(playerDir_ / "notes.txt") << "echo started\n";  // a file, but not a program
+    std::ofstream(playerDir_ / "garbage") << "\177ELF but not really\n";
+    fs::permissions(playerDir_ / "garbage", fs::perms::owner_all);
+    std::ofstream(playerDir_ / "orphan") << "#!/nonexistent/interpreter\n";
+    fs::permissions(playerDir_ / "orphan", fs::perms::owner_all);
+    std::ofstream(root_ / "plain file") << "not a folder\n";
     environment_.Set("PATH", binDir_.string() + ":/usr/bin:/bin");
 
-    struct Missing {
+    struct Failing {
         const char* name;
         std::string file, directory;
+        std::int32_t result;
     };
-    const Missing cases[] = {
-        {"NotThere", "no-such-player", playerDir_.string()},
-        {"EmptyFile", "", playerDir_.string()},
-        {"AllEmpty", "", ""},
-        {"NotExecutable", "notes.txt", playerDir_.string()},
-        {"DirectoryMissing", "player", (root_ / "gone").string()},
+    const Failing cases[] = {
+        {"NotThere", "no-such-player", playerDir_.string(), kLaunchFileNotFound},
+        {"EmptyFile", "", playerDir_.string(), kLaunchFileNotFound},
+        {"AllEmpty", "", "", kLaunchFileNotFound},
+        {"NotExecutable", "notes.txt", playerDir_.string(), kLaunchAccessDenied},
+        {"NoProgramInside", "garbage", playerDir_.string(), kLaunchBadFormat},
+        {"InterpreterMissing", "orphan", playerDir_.string(), kLaunchBadFormat},
+        {"DirectoryMissing", "player", (root_ / "gone").string(), kLaunchPathNotFound},
+        {"DirectoryIsAFile", "player", (root_ / "plain file").string(), kLaunchPathNotFound},
     };
-    for (const Missing& c : cases) {
+    for (const Failing& c : cases) {
         SCOPED_TRACE(c.name);
         ForgetRuns();
-        EXPECT_LE(DesktopLauncher().Open(c.file, "song.mp3", c.directory), kShellSuccessAbove);
+        EXPECT_EQ(DesktopLauncher().Open(c.file, "song.mp3", c.directory), c.result);
         // Whatever the failed launch had started would have written its record
         // before the one started after it.
         EXPECT_GT(DesktopLauncher().Open("sentinel", "after", playerDir_.string()),

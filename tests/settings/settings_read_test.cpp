@@ -39,9 +39,10 @@ TEST_P(LineRule, FirstLineEndsAtTheFirstCarriageReturn) {
     EXPECT_EQ(value, GetParam().value);
 }
 
-// The reader takes the file in pieces, so a CR on either side of a piece's
-// edge must still end the line there.
-const std::string kLong(4096, 'x');
+// Lines up to the longest value are read; a longer one, with or without a
+// CR after it, gives the empty text.
+const std::string kLongest(kMaxSettingLength, 'x');
+const std::string kTooLong(kMaxSettingLength + 1, 'x');
 
 const LineCase kLineCases[] = {
     {"TwoLines", "first\r\nsecond\r\n", "first"},
@@ -53,9 +54,12 @@ const LineCase kLineCases[] = {
     {"EmptyLine", "\r\n", ""},
     {"EmptyLineThenMore", "\r\nsecond\r\n", ""},
     {"NulBytes", "a\0b\0\r\nc"s, "a\0b\0"s},
-    {"CrLastInPiece", kLong.substr(1) + "\r\ntail", kLong.substr(1)},
-    {"CrFirstInNextPiece", kLong + "\r\ntail", kLong},
-    {"LongWithoutCr", std::string(5 * 1024 * 1024, 'y'), std::string(5 * 1024 * 1024, 'y')},
+    {"LongestLineThenCr", kLongest + "\r\ntail", kLongest},
+    {"LongestLineWithoutCr", kLongest, kLongest},
+    {"TooLongThenCr", kTooLong + "\r\n", ""},
+    {"TooLongWithoutCr", kTooLong, ""},
+    {"FiveMegabytesWithoutCr", std::string(5 * 1024 * 1024, 'y'), ""},
+    {"ShortLineThenMegabytes", "short\r\n" + std::string(5 * 1024 * 1024, 'y'), "short"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineRule, ::testing::ValuesIn(kLineCases),
@@ -93,6 +97,16 @@ TEST(LoadSettings, ReadsEachFileIntoItsField) {
     EXPECT_EQ(saved.PlayerLocation, "location");
     EXPECT_EQ(saved.PlayerDir, "directory");
     EXPECT_EQ(saved.PlayerFile, "file");
+}
+
+TEST(LoadSettings, AStoreWithoutAFolderReadsNothingFromTheCurrentOne) {
+    ScratchFolder folder;
+    WriteBytes(folder.Path() / kSongFile, "relative\r\n");
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const SavedSettings saved = SettingsStore({}).LoadSettings();
+    std::filesystem::current_path(start);
+    EXPECT_EQ(saved.Song, "");
 }
 
 TEST(LoadSettings, GivesEmptyValuesWhenTheFolderDoesNotExist) {

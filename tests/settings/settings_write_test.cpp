@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/file_replace.h"
+
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,7 +39,7 @@ std::string AllBytesButCr() {
     return bytes;
 }
 
-// Nothing beside the settings files: no temporary file left behind.
+// The names in a folder, sorted; no temporary file may be among them.
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -62,6 +67,114 @@ TEST(WriteSetting, StoresTheValueThenCrLfAndReadsItBackByteForByte) {
     store.WriteSetting(kSongFile, "short");
     EXPECT_EQ(ReadBytes(folder.Path() / kSongFile), "short\r\n");
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
+}
+
+// The longest value a file holds is written whole; one byte more is refused.
+TEST(WriteSetting, StoresTheLongestValueAndRefusesALongerOne) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    const std::string longest(kMaxSettingLength, 'x');
+    store.WriteSetting(kSongFile, longest);
+    EXPECT_EQ(store.ReadSetting(kSongFile), longest);
+
+    EXPECT_THROW(store.WriteSetting(kSongFile, longest + "x"), SettingsWriteError);
+    EXPECT_EQ(store.ReadSetting(kSongFile), longest);
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string value;
+    const char* reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedValue : public ::testing::TestWithParam<RefusedCase> {};
+
+// A CR would end the value early when it is read back, so such a value is
+// refused with an error naming the file, and nothing is written.
+TEST_P(RefusedValue, IsReportedNamingTheFileAndWritesNothing) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    store.WriteSetting(kPlayerFileFile, "old player");
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "no file yet");
+        const char* name = existing ? kPlayerFileFile : kSongFile;
+        try {
+            store.WriteSetting(name, GetParam().value);
+            ADD_FAILURE() << "the value was not refused";
+        } catch (const SettingsWriteError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find((folder.Path() / name).string()), std::string::npos) << text;
+            EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
+            EXPECT_NE(text.find("nothing was written"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(ReadBytes(folder.Path() / kPlayerFileFile), "old player\r\n");
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kPlayerFileFile});
+}
+
+const char kCarriageReturn[] = "carriage return (CR)";
+const char kTooLong[] = "more than the 65536 a settings file holds";
+
+const RefusedCase kRefusedCases[] = {
+    {"CrInside", "/music/wake\rup.mp3", kCarriageReturn},
+    {"CrAlone", "\r", kCarriageReturn},
+    {"CrLast", "/music/wake.mp3\r", kCarriageReturn},
+    {"CrLfInside", "first\r\nsecond", kCarriageReturn},
+    {"LongerThanAnyValue", std::string(kMaxSettingLength + 1, 'x'), kTooLong},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedValue, ::testing::ValuesIn(kRefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(WriteSetting, AStoreWithoutAFolderRefusesToWriteAndWritesNothingHere) {
+    ScratchFolder folder;
+    const fs::path start = fs::current_path();
+    fs::current_path(folder.Path());
+    try {
+        SettingsStore({}).WriteSetting(kSongFile, "song");
+        ADD_FAILURE() << "the write should have failed";
+    } catch (const SettingsWriteError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(std::string("settings file ") + kSongFile + ": no folder"),
+                  std::string::npos)
+            << text;
+    }
+    fs::current_path(start);
+    EXPECT_TRUE(NamesIn(folder.Path()).empty());
+}
+
+// What saves cut short left: a later save of the same file removes its own,
+// the next start removes all four files' own, and nothing else goes.
+TEST(WriteSetting, LaterSavesAndTheNextStartRemoveLeftoverTemporaryFiles) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    const std::string songLeftover = TemporaryPrefixFor(kSongFile) + "Ab3xYz";
+    const std::string dirLeftover = TemporaryPrefixFor(kPlayerDirFile) + "000000";
+    const std::vector<std::string> others = {
+        TemporaryPrefixFor(kSongFile) + "short",       // not of the pattern
+        TemporaryPrefixFor(kSongFile) + "Ab3xYz.bak",  // not of the pattern
+        TemporaryPrefixFor("other.txt") + "Ab3xYz",    // not ours
+        "mp3song.txt.tmp",
+    };
+    for (const std::string& name : others) WriteBytes(folder.Path() / name, "keep");
+    WriteBytes(folder.Path() / songLeftover, "half a va");
+    WriteBytes(folder.Path() / dirLeftover, "");
+
+    store.WriteSetting(kSongFile, "song");
+    std::vector<std::string> expected = others;
+    expected.push_back(dirLeftover);
+    expected.push_back(kSongFile);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(folder.Path()), expected);
+
+    (void)store.LoadSettings();
+    expected.erase(std::find(expected.begin(), expected.end(), dirLeftover));
+    EXPECT_EQ(NamesIn(folder.Path()), expected);
 }
 
 TEST(WriteSetting, CreatesTheFolder) {
@@ -103,7 +216,7 @@ TEST(WriteSetting, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporaryFile) {
     store.WriteSetting(kSongFile, "old song");
     try {
         const FileSizeLimit limit(64);
-        store.WriteSetting(kSongFile, std::string(100000, 'n'));
+        store.WriteSetting(kSongFile, std::string(60000, 'n'));
         FAIL() << "the write should have failed";
     } catch (const SettingsWriteError& error) {
         EXPECT_NE(std::string(error.what()).find(std::strerror(EFBIG)), std::string::npos)
@@ -127,13 +240,14 @@ TEST(WriteSetting, AFailedRenameKeepsWhatStoodThereAndLeavesNoTemporaryFile) {
 }
 
 #ifndef _WIN32
-void ExpectWriteErrorNaming(const fs::path& settings, int reason) {
+void ExpectWriteErrorNaming(const fs::path& settings, int reason,
+                            const char* fileName = kPlayerDirFile) {
     try {
-        SettingsStore(settings).WriteSetting(kPlayerDirFile, "dir");
+        SettingsStore(settings).WriteSetting(fileName, "dir");
         ADD_FAILURE() << "the write should have failed";
     } catch (const SettingsWriteError& error) {
         const std::string text = error.what();
-        EXPECT_NE(text.find((settings / "mp3dir.txt").string()), std::string::npos) << text;
+        EXPECT_NE(text.find((settings / fileName).string()), std::string::npos) << text;
         EXPECT_NE(text.find(std::strerror(reason)), std::string::npos) << text;
     }
 }
@@ -153,6 +267,132 @@ TEST(WriteSetting, AFolderThatCannotBeWrittenGivesAnErrorNamingTheFileAndTheReas
         ::chmod(readOnly.c_str(), 0755);
     }
 }
+
+// A writer that is still at work holds a lock on its temporary file; a
+// clean-up leaves that file alone.
+TEST(WriteSetting, ALiveWritersTemporaryFileIsLeftAlone) {
+    ScratchFolder folder;
+    const fs::path busy = folder.Path() / (TemporaryPrefixFor(kSongFile) + "Busy42");
+    WriteBytes(busy, "being written");
+    const int fd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    SettingsStore(folder.Path()).WriteSetting(kSongFile, "song");
+    EXPECT_TRUE(fs::exists(busy));
+    ::close(fd);
+    SettingsStore(folder.Path()).WriteSetting(kSongFile, "song");
+    EXPECT_FALSE(fs::exists(busy));
+}
+
+mode_t ModeOf(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+}
+
+// Sets the process's umask for one test.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(saved_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+TEST(WriteSetting, AnExistingFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
+    ScratchFolder folder;
+    const ScopedUmask umask(027);
+    const SettingsStore store(folder.Path());
+    for (const mode_t mode : {mode_t{0600}, mode_t{0644}, mode_t{0444}, mode_t{0660}}) {
+        SCOPED_TRACE(mode);
+        WriteBytes(folder.Path() / kPlayerDirFile, "old\r\n");
+        ::chmod((folder.Path() / kPlayerDirFile).c_str(), mode);
+        store.WriteSetting(kPlayerDirFile, "new");
+        EXPECT_EQ(ReadBytes(folder.Path() / kPlayerDirFile), "new\r\n");
+        EXPECT_EQ(ModeOf(folder.Path() / kPlayerDirFile), mode);
+    }
+    store.WriteSetting(kSongFile, "fresh");
+    EXPECT_EQ(ModeOf(folder.Path() / kSongFile), mode_t{0640});
+}
+
+struct LinkCase {
+    const char* name;
+    // What each link holds, from the settings file on, relative to the
+    // link's folder; the last one names the real file.
+    std::vector<std::string> chain;
+    bool targetExists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+class LinkedSettingsFile : public ::testing::TestWithParam<LinkCase> {};
+
+// A settings file that is a symbolic link is written through to the file it
+// names: the links stay links, the file keeps its permissions, and no
+// temporary file is left beside either.
+TEST_P(LinkedSettingsFile, IsWrittenThroughToItsTargetWhichKeepsItsPermissions) {
+    ScratchFolder folder;
+    const fs::path settings = folder.Path() / "settings";
+    const fs::path elsewhere = folder.Path() / "dotfiles";
+    fs::create_directories(settings);
+    fs::create_directories(elsewhere / "deeper");
+
+    // Each link lies where the one before it points. A link beginning with
+    // "/" is absolute, inside the scratch folder.
+    const auto linked = [&folder](const std::string& to) {
+        return to[0] == '/' ? folder.Path() / to.substr(1) : fs::path(to);
+    };
+    fs::path link = settings / kSongFile;
+    for (const std::string& to : GetParam().chain) {
+        fs::create_symlink(linked(to), link);
+        link = link.parent_path() / linked(to);
+    }
+    const fs::path target = fs::weakly_canonical(link);
+    if (GetParam().targetExists) {
+        WriteBytes(target, "old song\r\n");
+        ::chmod(target.c_str(), 0640);
+    }
+
+    const SettingsStore store(settings);
+    store.WriteSetting(kSongFile, "new song");
+
+    EXPECT_TRUE(fs::is_symlink(settings / kSongFile));
+    EXPECT_EQ(ReadBytes(target), "new song\r\n");
+    EXPECT_EQ(store.ReadSetting(kSongFile), "new song");
+    if (GetParam().targetExists) {
+        EXPECT_EQ(ModeOf(target), mode_t{0640});
+    }
+    EXPECT_EQ(NamesIn(settings), std::vector<std::string>{kSongFile});
+    for (const auto& entry : fs::recursive_directory_iterator(elsewhere)) {
+        EXPECT_EQ(entry.path().filename().string().find(".brisvane-tmp-"), std::string::npos)
+            << entry.path();
+    }
+}
+
+const LinkCase kLinkCases[] = {
+    {"Relative", {"../dotfiles/song.txt"}, true},
+    {"Absolute", {"/dotfiles/song.txt"}, true},
+    {"ChainOfTwo", {"../dotfiles/link.txt", "deeper/song.txt"}, true},
+    {"ToAFileNotThereYet", {"../dotfiles/song.txt"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedSettingsFile, ::testing::ValuesIn(kLinkCases),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(WriteSetting, ALinkLoopIsReportedAndWritesNothing) {
+    ScratchFolder folder;
+    fs::create_symlink("mp3loc.txt", folder.Path() / kSongFile);
+    fs::create_symlink("mp3song.txt", folder.Path() / kPlayerLocationFile);
+    ExpectWriteErrorNaming(folder.Path(), ELOOP, kSongFile);
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{kPlayerLocationFile, kSongFile}));
+}
+
 #endif  // _WIN32
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_P(HomepageCommandTest, OpensTheHomepagesIndexAndReportsABrowserThatCannotSt
     EXPECT_TRUE(window_->isVisible());
 }
 
-const QString kNoBrowser = QStringLiteral("Could not start a web browser for ") + kIndex + u'.';
+const QString kNoBrowser = QStringLiteral("Could not open ") + kIndex +
+                           QStringLiteral(" in a web browser: no web browser could be started.");
 
 INSTANTIATE_TEST_SUITE_P(
     Homepage, HomepageCommandTest,
@@ -140,6 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
         HomepageCase{
             "HelpMenuCommandWithoutBrowser", Trigger::HelpMenuCommand, false, {kNoBrowser}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop's opener started, and only later said it found no browser:
+// the report comes then, also when the credits window has closed meanwhile.
+TEST_F(CreditsWindowTest, AnOpenerThatGivesUpLaterIsReportedThen) {
+    for (const bool closedMeanwhile : {false, true}) {
+        SCOPED_TRACE(closedMeanwhile ? "credits closed meanwhile" : "credits still open");
+        messages.shown.clear();
+        window_->show();
+        QTest::mouseClick(Find("Label2"), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        ASSERT_TRUE(openerGivesUp);
+        if (closedMeanwhile) window_.reset();
+
+        openerGivesUp(QStringLiteral("xdg-open found no web browser (exit status 3)"));
+        EXPECT_EQ(messages.shown,
+                  QStringList{QStringLiteral("Could not open ") + kIndex +
+                              QStringLiteral(" in a web browser: xdg-open found no web browser "
+                                             "(exit status 3).")});
+    }
+}
 
 TEST_F(CreditsWindowTest, BackClosesAndShowsTheMainWindow) {
     QTest::mouseClick(Find("Image2"), Qt::LeftButton);

@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(root_));
         window_ = std::make_unique<ui::LocatorWindow>(
             GetParam().kind, state_, services, [] {}, nullptr);
-        window_->SetLocation(QStringLiteral("SAVED"));
+        window_->SetLocation("SAVED");
         window_->show();
     }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QTreeView>
 
@@ -25,7 +26,7 @@ protected:
         EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
         window_ = std::make_unique<ui::LocatorWindow>(
             kind, state_, services, [this] { ++mainShown_; }, nullptr);
-        window_->SetLocation(QStringLiteral("SAVED"));
+        window_->SetLocation("SAVED");
         return *window_;
     }
 
@@ -82,14 +83,14 @@ TEST_P(LocatorListingTest, ListsNothingUntilShownThenTheMatchingFilesOfTheCurren
     // Made hidden at start-up, a locator must cost nearly nothing: no controls yet,
     // and no directory listed or watched.
     EXPECT_TRUE(window.findChildren<QObject*>().isEmpty());
-    EXPECT_EQ(window.Location(), u"SAVED");
+    EXPECT_EQ(window.Location(), "SAVED");
 
     window.show();
     EXPECT_EQ(Directories().Path(), Path(GetParam().startIn));
     EXPECT_EQ(FileNames().Path(), Path(GetParam().startIn));
     EXPECT_TRUE(WaitForListing(FileNames(), GetParam().listed))
         << ListedFiles(FileNames()).join(u',').toStdString();
-    EXPECT_EQ(window.Location(), u"SAVED");
+    EXPECT_EQ(window.Location(), "SAVED");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +125,7 @@ TEST_F(LocatorWindowTest, PlayerOkStoresTheClickedProgramAndWritesItsThreeFiles)
 
     // The link is listed under its own name; the location shows where it leads.
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player-link")));
-    EXPECT_EQ(window_->Location(), Path("players/player"));
+    EXPECT_EQ(window_->Location(), Path("players/player").toStdString());
     EXPECT_TRUE(SettingsFiles().empty()) << "a click alone stores nothing";
 
     Ok();
@@ -145,7 +146,7 @@ TEST_F(LocatorWindowTest, SongOkStoresTheClickedSongFromADirectoryWithSpaces) {
     GiveStateEarlierValues();
 
     ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("SONG.MP3")));
-    EXPECT_EQ(window_->Location(), Path("My Music/SONG.MP3"));
+    EXPECT_EQ(window_->Location(), Path("My Music/SONG.MP3").toStdString());
 
     Ok();
     const std::string song = Path("My Music/SONG.MP3").toStdString();
@@ -292,6 +293,58 @@ TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain)
     EXPECT_EQ(SettingsFiles()["mp3file.txt"], "player\r\n");
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(mainShown_, 1);
+}
+
+// A saved value holds bytes, not text: one that is no UTF-8 shows with a
+// replacement character, and the bytes themselves stay as they were.
+TEST_F(LocatorWindowTest, TheSavedValueIsShownAsTextAndKeptAsBytes) {
+    const std::string saved = "/music/caf\xE9.mp3";
+    Make(LocatorKind::Song, "My Music").SetLocation(saved);
+    state_.SongPath = saved;
+    window_->show();
+    EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("/music/caf\uFFFD.mp3"));
+    EXPECT_EQ(window_->Location(), saved);
+
+    Ok();
+    EXPECT_TRUE(SettingsFiles().empty());
+    EXPECT_EQ(state_.SongPath, saved);
+}
+
+// What "Ok" stores is the short path's bytes as the system gave them, never
+// the text the location field shows.
+TEST_F(LocatorWindowTest, OkStoresTheShortPathsBytesUnchanged) {
+    services.shortPath = [](const std::string& path) {
+        return path.back() == '/' ? std::string("/SHORT/PL\xC4YERS/") : "/SHORT/CAF\xC9.EXE";
+    };
+    Open(LocatorKind::Player, "players");
+    ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("player")));
+    EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("/SHORT/CAF\uFFFD.EXE"));
+
+    Ok();
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", "/SHORT/CAF\xC9.EXE\r\n"},
+                                      {"mp3dir.txt", "/SHORT/PL\xC4YERS/\r\n"},
+                                      {"mp3file.txt", "player\r\n"}}));
+    EXPECT_EQ(state_.PlayerDir, "/SHORT/PL\xC4YERS/");
+}
+
+// A name with a CR is a legal file name, but no settings file can hold it:
+// the choice is refused with a report, before anything is kept or written.
+TEST_F(LocatorWindowTest, AProgramWhoseNameHoldsACrIsRefusedBeforeAnythingIsStored) {
+    WriteFile(QStringLiteral("players/wake\rup"), true);
+    Open(LocatorKind::Player, "players");
+    GiveStateEarlierValues();
+    ASSERT_TRUE(ClickFile(FileNames(), QStringLiteral("wake\rup")));
+
+    Ok();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"mp3loc.txt: the value holds a carriage return"))
+        << messages.shown.front().toStdString();
+    EXPECT_TRUE(SettingsFiles().empty());
+    EXPECT_EQ(state_.PlayerDir, "/old/");
+    EXPECT_EQ(state_.PlayerFile, "oldplayer");
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsBack) {

@@ -135,8 +135,10 @@ TEST_P(HelpMenuTest, OpensTheHomepagesIndexOnceAndReportsABrowserThatCannotStart
     if (GetParam().browserStarts) {
         EXPECT_TRUE(messages.shown.isEmpty());
     } else {
-        EXPECT_EQ(messages.shown,
-                  QStringList{QStringLiteral("Could not start a web browser for ") + index + u'.'});
+        EXPECT_EQ(
+            messages.shown,
+            QStringList{QStringLiteral("Could not open ") + index +
+                        QStringLiteral(" in a web browser: no web browser could be started.")});
     }
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Timer()->isActive());

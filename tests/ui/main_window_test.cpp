@@ -7,13 +7,27 @@
 #include "ui/credits_window.h"
 #include "ui/locator_window.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 
 namespace brisvane::testing {
 namespace {
+
+// The most memory this process has held so far.
+long PeakMemoryKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 using ui::LocatorWindow;
 
@@ -38,8 +52,8 @@ TEST_F(MainWindowTest, LoadHandsTheSavedSettingsToTheStateAndTheHiddenLocators) 
     LocatorWindow* player = LocatorNamed(*window, "Form3");
     ASSERT_NE(song, nullptr);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(song->Location(), QStringLiteral("/music/wake.mp3"));
-    EXPECT_EQ(player->Location(), QStringLiteral("/opt/player/play"));
+    EXPECT_EQ(song->Location(), "/music/wake.mp3");
+    EXPECT_EQ(player->Location(), "/opt/player/play");
     EXPECT_FALSE(song->isVisible());
     EXPECT_FALSE(player->isVisible());
 
@@ -219,6 +233,126 @@ TEST_F(MainWindowTest, TheRingBeepsWritesWakeUpAndStartsThePlayer) {
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
+struct NotStartedCase {
+    const char* name;
+    SavedSettings saved;
+    std::int32_t result;
+    const char* report;
+};
+
+void PrintTo(const NotStartedCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerNotStartedTest : public MainWindowTest,
+                             public ::testing::WithParamInterface<NotStartedCase> {};
+
+// A player that does not start is reported once the tick is over, naming the
+// program, its folder and the reason; the ring itself went on as always.
+TEST_P(PlayerNotStartedTest, IsReportedAfterTheRingWhichGoesOn) {
+    WriteSettings(GetParam().saved);
+    launcher.result = GetParam().result;
+    Start();
+    clock.Set(At(6, 59));
+    SetAlarm(QStringLiteral("7:00"));
+    int beepsWhenReported = -1;
+    QString lowerTextWhenReported;
+    messages.whileOpen = [&] {
+        beepsWhenReported = beeps;
+        lowerTextWhenReported = AlertText("Label1(1)");
+        // Ticks go on while the report is open; they start nothing more.
+        clock.Advance(1);
+        FireTimer();
+    };
+
+    clock.Set(At(7, 0, 1));
+    FireTimer();
+
+    EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(GetParam().report)});
+    EXPECT_EQ(beepsWhenReported, 1);
+    EXPECT_EQ(lowerTextWhenReported, QString::fromLatin1(kWakeUpText));
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:02"));
+    EXPECT_EQ(window->State().AlarmTime, At(7, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, PlayerNotStartedTest,
+    ::testing::Values(
+        NotStartedCase{"Missing",
+                       {"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"},
+                       kLaunchFileNotFound,
+                       "The alarm rang, but the MP3 player \"play\" could not be started from "
+                       "the folder \"/opt/player/\": no program of that name is in the folder "
+                       "or on the search path."},
+        NotStartedCase{"NotExecutable",
+                       {"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"},
+                       kLaunchAccessDenied,
+                       "The alarm rang, but the MP3 player \"play\" could not be started from "
+                       "the folder \"/opt/player/\": it may not be run: it is not marked as a "
+                       "program, or access to it was denied."},
+        // An "Ok" cut short between two writes: the new folder, the old name.
+        NotStartedCase{"FolderAndFileApart",
+                       {"/music/wake.mp3", "/opt/new/vlc", "/opt/new/", "play"},
+                       kLaunchFileNotFound,
+                       "The alarm rang, but the MP3 player \"play\" could not be started from "
+                       "the folder \"/opt/new/\": no program of that name is in the folder or "
+                       "on the search path."},
+        NotStartedCase{"FolderGone",
+                       {"/music/wake.mp3", "/gone/play", "/gone/", "play"},
+                       kLaunchPathNotFound,
+                       "The alarm rang, but the MP3 player \"play\" could not be started from "
+                       "the folder \"/gone/\": the folder does not exist."},
+        NotStartedCase{"NoPlayerChosen",
+                       {"/music/wake.mp3", "", "", ""},
+                       kLaunchFileNotFound,
+                       "The alarm rang, but no MP3 player is set, so no song was played. Choose "
+                       "one with \"Set MP3 Player...\" in the Preferences menu."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the settings files hold reaches the player byte for byte, also where
+// the bytes are no text of the system's encoding; the hidden labels show
+// such a byte as a replacement character.
+TEST_F(MainWindowTest, TheRingHandsTheSavedBytesToThePlayerUnchanged) {
+    const SavedSettings saved{"/music/caf\xE9.mp3", "/opt/pl\xE4yer/play", "/opt/pl\xE4yer/",
+                              "pl\xE4y"};
+    WriteSettings(saved);
+    Start();
+    EXPECT_EQ(Text("Label6"), QStringLiteral("/music/caf\uFFFD.mp3"));
+    clock.Set(At(6, 59));
+    SetAlarm(QStringLiteral("7:00"));
+    clock.Set(At(7, 0, 1));
+    FireTimer();
+
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].file, saved.PlayerFile);
+    EXPECT_EQ(launcher.launches[0].parameters, saved.Song);
+    EXPECT_EQ(launcher.launches[0].directory, saved.PlayerDir);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Start-up reads only the first line of each file, up to the longest value:
+// files of 200 MB each cost no more than small ones.
+TEST_F(MainWindowTest, StartUpWithHugeSettingsFilesIsQuickAndSmall) {
+    constexpr std::uintmax_t kHuge = 200u * 1024 * 1024;
+    for (const char* name : {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile}) {
+        const std::filesystem::path file = store.Folder() / name;
+        { std::ofstream(file, std::ios::binary) << "x"; }
+        std::filesystem::resize_file(file, kHuge);  // sparse: quick to make, no disk used
+    }
+    const long before = PeakMemoryKilobytes();
+    const auto started = std::chrono::steady_clock::now();
+    Start();
+    const auto took = std::chrono::steady_clock::now() - started;
+    const long grew = PeakMemoryKilobytes() - before;
+
+    EXPECT_EQ(window->State().SongPath, "");
+    EXPECT_EQ(window->State().PlayerFile, "");
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_LT(grew, 64 * 1024) << "kilobytes";
+    std::cout << "start-up with four 200 MB settings files: "
+              << std::chrono::duration_cast<std::chrono::microseconds>(took).count()
+              << " us, peak memory grew by " << grew << " kB\n";
+}
+
 TEST_F(MainWindowTest, TheAlertWindowLivesFromTickToBackOrCloseBox) {
     Start();
     window->show();
@@ -250,6 +384,29 @@ TEST_F(MainWindowTest, TheAlertWindowLivesFromTickToBackOrCloseBox) {
     EXPECT_TRUE(Alert()->close());
     EXPECT_EQ(Alert(), nullptr);
     EXPECT_FALSE(window->isVisible());
+}
+
+// "Back" closes the alert window, which is deleted only once the event loop
+// runs; a "Set Alarm" before that gets a fresh window, not the closing one.
+TEST_F(MainWindowTest, SetAlarmRightAfterBackShowsAFreshAlertThatStays) {
+    Start();
+    window->show();
+    clock.Set(At(8, 0));
+    FireTimer();
+    SetAlarm(QStringLiteral("9:00"));
+    ui::AlertWindow* closing = Alert();
+    ASSERT_NE(closing, nullptr);
+    QPointer<ui::AlertWindow> watched(closing);
+
+    Click(closing->findChild<QWidget*>(QStringLiteral("Image1")));
+    SetAlarm(QStringLiteral("9:30"));  // before any deletion
+
+    ui::AlertWindow* alert = Alert();  // deletions done
+    EXPECT_TRUE(watched.isNull());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(AlertText("Label1(1)"), QStringLiteral("09:30:00"));
+    EXPECT_EQ(window->findChildren<ui::AlertWindow*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, TheMenusShowOneCopyOfEachWindow) {
@@ -309,6 +466,7 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramWhateverIsOpen) {
 // opens once the tick is over, and those ticks start no second player.
 TEST_F(MainWindowTest, ABeepThatFailsIsReportedAfterTheRingWhichStartsThePlayerOnce) {
     services.beep = [] { throw std::runtime_error("The beep failed: Device or resource busy"); };
+    WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
     Start();
     clock.Set(At(6, 59));
     SetAlarm(QStringLiteral("7:00"));

@@ -4,9 +4,9 @@
 // A clock moved by hand, a plain time format, a launcher that records, a
 // message box that answers at once, a settings folder of the test's own, a
 // sleep inhibitor that records, a beep that is counted, a browser that
-// records the addresses it gets and a drive list the test chooses. Short
-// paths are the system's own, over the test's own files. The current
-// directory is put back when the test ends.
+// records the addresses it gets (and can give up at once or later) and a
+// drive list the test chooses. Short paths are the system's own, over the
+// test's own files. The current directory is put back when the test ends.
 
 #include "platform/short_path.h"
 #include "recording_sleep_inhibitor.h"
@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -45,9 +46,11 @@ protected:
         services.sleepInhibitor = &sleepInhibitor;
         services.beep = [this] { ++beeps; };
         services.shortPath = platform::ShortPathOf;
-        services.openUrl = [this](const QString& url) {
+        services.openUrl = [this](const QString& url,
+                                  const std::function<void(const QString&)>& failed) {
             opened << url;
-            return browserStarts;
+            openerGivesUp = failed;
+            if (!browserStarts) failed(QStringLiteral("no web browser could be started"));
         };
         services.drives = [this] { return drives; };
         services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
@@ -78,6 +81,8 @@ protected:
     int beeps = 0;
     QStringList opened;  // the addresses handed to the browser
     bool browserStarts = true;
+    // What the last opener was given to call should it give up later.
+    std::function<void(const QString&)> openerGivesUp;
     QStringList drives{QStringLiteral("/")};
     ui::WindowServices services;
 };

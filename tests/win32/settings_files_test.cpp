@@ -1,5 +1,6 @@
 #include "win32_test_support.h"
 
+#include "settings/file_replace.h"
 #include "settings/settings_files.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,24 @@ TEST(SettingsFilesTest, RewritingReplacesTheWholeFileAndLeavesNothingBeside) {
 
     EXPECT_EQ(ReadBytes(folder / kSongFile), "C:\\B.MP3\r\n");
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
+}
+
+// A save that is still writing holds its temporary file open for no one
+// else; the clean-up of another save leaves it alone.
+TEST(SettingsFilesTest, ATemporaryFileStillOpenByItsWriterIsLeftAlone) {
+    const TestFolder folder("Brisvane Settings");
+    const std::string busy = folder / (TemporaryPrefixFor(kSongFile) + "Busy42");
+    const HANDLE writer = CreateFileA(busy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const SettingsStore store(folder.Path());
+
+    store.WriteSetting(kSongFile, "C:\\B.MP3");
+    EXPECT_TRUE(win32_test::Exists(busy));
+    CloseHandle(writer);
+    store.WriteSetting(kSongFile, "C:\\B.MP3");
+    EXPECT_FALSE(win32_test::Exists(busy));
+    EXPECT_EQ(ReadBytes(folder / kSongFile), "C:\\B.MP3\r\n");
 }
 
 TEST(SettingsFilesTest, AFileIsReadInBinaryUpToItsFirstCr) {

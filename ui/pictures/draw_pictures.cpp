@@ -1,5 +1,6 @@
 // Draws every picture of the program: the button faces, the two locator banners, the credits
-// picture, the contact banner and the icon. Usage: draw_pictures OUTPUT_FOLDER
+// picture, the contact banner and the icon, with the icon's sizes for the desktop's menus.
+// Usage: draw_pictures OUTPUT_FOLDER
 //
 // The output must not change with the machine it is drawn on, so the lettering uses one named
 // Debian font (fonts-liberation) and the program stops when that font is missing instead of
@@ -167,19 +168,20 @@ void fillFace(QImage& image, int x, int y, IconColour colour) {
     }
 }
 
-QImage iconPicture() {
-    constexpr int kSize = 32;
-    constexpr int kTopRow = 1;    // the far corner of the top face
-    constexpr int kSideRow = 8;   // the left and right corners
-    constexpr int kNearRow = 15;  // the near corner of the top face
-    constexpr int kHeight = 15;   // length of the upright edges
-    constexpr int kSteps = 8;     // rows of each slanted edge
-    constexpr int kLeftX = 0;
-    constexpr int kRightX = kSize - 1;
-    constexpr int kMidLeft = kSize / 2 - 1;
-    constexpr int kMidRight = kSize / 2;
+// The cube drawn natively at `size` pixels, a multiple of 8: its slanted edges take size / 4 rows
+// each, the far corner sits one row below the top and the near corner at the bottom.
+QImage iconPicture(int size) {
+    const int kTopRow = 1;                       // the far corner of the top face
+    const int kSteps = size / 4;                 // rows of each slanted edge
+    const int kSideRow = kTopRow + kSteps - 1;   // the left and right corners
+    const int kNearRow = kSideRow + kSteps - 1;  // the near corner of the top face
+    const int kHeight = kNearRow;                // length of the upright edges
+    const int kLeftX = 0;
+    const int kRightX = size - 1;
+    const int kMidLeft = size / 2 - 1;
+    const int kMidRight = size / 2;
 
-    QImage image(kSize, kSize, QImage::Format_Indexed8);
+    QImage image(size, size, QImage::Format_Indexed8);
     image.setColorTable(iconColourTable());
     image.fill(kClear);
     image.setDotsPerMeterX(kDotsPerMeter);
@@ -199,10 +201,25 @@ QImage iconPicture() {
     isometricEdge(image, kLeftX, kSideRow + kHeight, +1, kSteps);
     isometricEdge(image, kRightX, kSideRow + kHeight, -1, kSteps);
 
-    fillFace(image, kSize / 2, (kTopRow + kNearRow) / 2, kTop);
-    fillFace(image, kSize / 4, kNearRow + kHeight / 2, kLeft);
-    fillFace(image, 3 * kSize / 4, kNearRow + kHeight / 2, kRight);
+    fillFace(image, size / 2, (kTopRow + kNearRow) / 2, kTop);
+    fillFace(image, size / 4, kNearRow + kHeight / 2, kLeft);
+    fillFace(image, 3 * size / 4, kNearRow + kHeight / 2, kRight);
     return image;
+}
+
+// Each pixel of `image` as a square of `factor` pixels, so a large icon keeps the small one's
+// crisp steps and its colour table.
+QImage enlarged(const QImage& image, int factor) {
+    QImage large(image.size() * factor, QImage::Format_Indexed8);
+    large.setColorTable(image.colorTable());
+    large.setDotsPerMeterX(kDotsPerMeter);
+    large.setDotsPerMeterY(kDotsPerMeter);
+    for (int y = 0; y < large.height(); ++y) {
+        for (int x = 0; x < large.width(); ++x) {
+            large.setPixel(x, y, image.pixelIndex(x / factor, y / factor));
+        }
+    }
+    return large;
 }
 
 void save(const QImage& image, const QDir& folder, const QString& name) {
@@ -240,7 +257,17 @@ void drawAll(const QDir& folder) {
     save(wordPicture(font, QStringLiteral("E-Mail: ellis.marrow@quillon.example"), QSize(266, 26),
                      kMargin, 1),
          folder, QStringLiteral("contact_banner.png"));
-    save(iconPicture(), folder, QStringLiteral("icon.png"));
+    // The icon every window carries, and the desktop's sizes of it: drawn natively up to 32
+    // pixels, the larger ones enlarged from a native one by whole pixels.
+    save(iconPicture(32), folder, QStringLiteral("icon.png"));
+    const struct {
+        int size;
+        int drawn;
+    } desktopIcons[] = {{16, 16}, {24, 24}, {48, 24}, {64, 32}, {128, 32}, {256, 32}};
+    for (const auto& icon : desktopIcons) {
+        save(enlarged(iconPicture(icon.drawn), icon.size / icon.drawn), folder,
+             QStringLiteral("icon_%1.png").arg(icon.size));
+    }
 }
 
 }  // namespace

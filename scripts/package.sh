@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the program (configuring a build folder when there is none) and its
+# Debian package, build/brisvane_<version>_<architecture>.deb, which
+#   sudo apt install ./build/brisvane_<version>_<architecture>.deb
+# installs with its menu entry, icons, AppStream description and manual page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+
+build=${BUILD_DIR:-build}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  # Only the program: the tests need packages that building one does not.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRISVANE_BENCHMARKS=OFF
+fi
+cmake --build "$build" -j"$(nproc)"
+(cd "$build" && cpack -G DEB)
+ls "$build"/brisvane_*.deb

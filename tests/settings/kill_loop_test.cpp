@@ -1,0 +1,114 @@
+// A save killed at any point: a small saver process writes the song setting
+// over and over and is killed at random moments, a few hundred times.
+
+#include "kill_loop_values.h"
+#include "settings/settings_files.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace brisvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kKills = 300;
+constexpr auto kTimeBound = 20s;
+// Busy work between the saver's start and its kill, so the kill lands
+// anywhere in a save: from none to about a few saves' worth.
+constexpr unsigned long kMostSpins = 400000;
+
+std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != kSongFile) names.push_back(name);
+    }
+    return names;
+}
+
+// Starts the saver on `folder`; returns its pid once it has begun saving.
+pid_t StartSaver(const fs::path& folder) {
+    int output[2];
+    if (::pipe(output) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string program = BRISVANE_SETTINGS_SAVER;
+    std::string folderArgument = folder.string();
+    char* argv[] = {program.data(), folderArgument.data(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    char begun = 0;
+    if (pid > 0 && ::read(output[0], &begun, 1) != 1) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ::close(output[0]);
+    return pid;
+}
+
+TEST(KillLoop, ASaveKilledAnywhereLeavesAWholeFileAndTheNextSaveLeavesNoTemporaryFile) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    const fs::path file = folder.Path() / kSongFile;
+    store.WriteSetting(kSongFile, kShortSong);
+
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<unsigned long> spins(0, kMostSpins);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
+    int kills = 0, killsLeavingATemporaryFile = 0, cutShort = 0;
+    while (kills < kKills && std::chrono::steady_clock::now() < deadline) {
+        const pid_t saver = StartSaver(folder.Path());
+        ASSERT_GT(saver, 0) << "the saver did not start";
+        for (volatile unsigned long spin = spins(random); spin > 0; spin = spin - 1) {
+        }
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        ++kills;
+
+        const std::string content = ReadBytes(file);
+        if (content != kShortSong + "\r\n" && content != kLongSong + "\r\n") {
+            if (cutShort++ == 0) {
+                ADD_FAILURE() << "kill " << kills << " left " << content.size() << " bytes";
+            }
+        }
+        if (!TemporaryFilesIn(folder.Path()).empty()) ++killsLeavingATemporaryFile;
+
+        // The next save removes what the killed one left.
+        store.WriteSetting(kSongFile, kShortSong);
+        const std::vector<std::string> left = TemporaryFilesIn(folder.Path());
+        if (!left.empty()) {
+            ADD_FAILURE() << "after kill " << kills << " the next save left " << left.front();
+            break;
+        }
+    }
+    std::cout << kills << " kills, " << killsLeavingATemporaryFile
+              << " of them left a temporary file, " << cutShort << " files cut short\n";
+    EXPECT_EQ(cutShort, 0);
+    EXPECT_GE(kills, kKills / 3) << "too few kills within the time bound";
+}
+
+}  // namespace
+}  // namespace brisvane::testing

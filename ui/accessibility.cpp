@@ -1,0 +1,115 @@
+#include "ui/accessibility.h"
+
+#include "ui/display_label.h"
+#include "ui/picture_button.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QMainWindow>
+
+namespace brisvane::ui {
+namespace {
+
+// A picture button: a push button whose Press does what a click does.
+class PictureButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PictureButtonAccessible(PictureButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
+
+    void doAction(const QString& actionName) override {
+        if (actionName != pressAction()) return;
+        // After the screen reader has had its answer: the click may open a
+        // modal message box, which must not keep the reader waiting.
+        auto* button = static_cast<PictureButton*>(widget());
+        QMetaObject::invokeMethod(
+            button, [button] { emit button->clicked(); }, Qt::QueuedConnection);
+    }
+};
+
+// A display: named by its caption, its value read as plain text.
+class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DisplayAccessible(DisplayLabel* display)
+        : QAccessibleWidget(display, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return Shown();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // The text, read only: no selection, no cursor, no places on screen.
+    QString text(int startOffset, int endOffset) const override {
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
+};
+
+bool IsOwnClass(const QString& className, const QMetaObject& metaObject) {
+    return className == QLatin1String(metaObject.className());
+}
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (IsOwnClass(className, PictureButton::staticMetaObject)) {
+        return new PictureButtonAccessible(static_cast<PictureButton*>(object));
+    }
+    if (IsOwnClass(className, DisplayLabel::staticMetaObject)) {
+        return new DisplayAccessible(static_cast<DisplayLabel*>(object));
+    }
+    // The program's own windows besides the main one, which Qt already
+    // presents as a window.
+    if (object != nullptr && object->isWidgetType() &&
+        className.startsWith(QLatin1String("brisvane::")) &&
+        static_cast<QWidget*>(object)->isWindow() &&
+        qobject_cast<QMainWindow*>(object) == nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+void NameAfterCaption(QWidget& control, QLabel& caption) {
+    caption.setBuddy(&control);
+    control.setAccessibleName(caption.text());
+}
+
+}  // namespace brisvane::ui

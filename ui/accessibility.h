@@ -1,0 +1,22 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+
+namespace brisvane::ui {
+
+// What a screen reader is told about the program's own controls, through
+// Qt's accessibility interfaces:
+// - a picture button is a push button named by its word, with a Press
+//   action that does what a click does;
+// - a display (DisplayLabel) is named by its caption and reads its value as
+//   its text;
+// - every window other than the main one is a window named by its caption.
+// The windows' constructors call this; only the first call installs.
+void InstallAccessibility();
+
+// The caption above a control names it for a screen reader, which also
+// learns that the caption labels it.
+void NameAfterCaption(QWidget& control, QLabel& caption);
+
+}  // namespace brisvane::ui
