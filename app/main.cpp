@@ -1,9 +1,11 @@
 // The program's entry: wires the real platform services into the main
 // window and runs the event loop until "Exit" or the main window's close box.
 
+#include "desktop/alarm_sound.h"
 #include "desktop/beep.h"
 #include "desktop/drives.h"
 #include "desktop/message_box.h"
+#include "desktop/sleep_inhibitor.h"
 #include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
 #include "platform/local_clock.h"
@@ -51,13 +53,18 @@ private:
 
 }  // namespace
 
+// The program's name and its desktop entry's, which is also its icon's: the
+// sound server and logind are told who is ringing and who keeps the machine awake.
+constexpr char16_t kProgramName[] = u"Brisvane";
+constexpr char16_t kDesktopEntryName[] = u"org.example.Brisvane";
+
 int main(int argc, char** argv) {
     // The window class the desktop entry's StartupWMClass names, whatever
     // name the program was started by.
     QCoreApplication::setApplicationName(QStringLiteral("brisvane"));
     const brisvane::desktop::ModalMessageBox messages;
     ReportingApplication app(argc, argv, messages);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Brisvane"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
 
     try {
@@ -66,6 +73,12 @@ int main(int argc, char** argv) {
         const brisvane::platform::DesktopLauncher launcher;
         const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder(),
                                                brisvane::EarlierSettingsFolder());
+        // Both reach their servers only when first used: at the first ring
+        // and the first arming.
+        brisvane::desktop::AlarmSound sound(QString::fromUtf16(kProgramName),
+                                            QString::fromUtf16(kDesktopEntryName),
+                                            &brisvane::desktop::DefaultBeep);
+        brisvane::desktop::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
 
         brisvane::ui::WindowServices services;
         services.clock = &clock;
@@ -73,7 +86,8 @@ int main(int argc, char** argv) {
         services.launcher = &launcher;
         services.settings = &settings;
         services.messages = &messages;
-        services.beep = &brisvane::desktop::DefaultBeep;
+        services.sleepInhibitor = &sleepInhibitor;
+        services.beep = [&sound] { sound.Play(); };
         services.shortPath = &brisvane::platform::ShortPathOf;
         services.openUrl = &brisvane::desktop::OpenInBrowser;
         services.drives = &brisvane::desktop::BrowsableDrives;

@@ -34,11 +34,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "daily alarm clock that starts your own MP
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Brisvane is a small desktop alarm clock. Type a wake-up time, pick AM or PM
 and set the alarm: it is armed daily for as long as the program runs. When
-it rings, Brisvane beeps, shows WAKE UP on its full-screen alert window and
-starts your own MP3 player with the song you chose.")
+it rings, Brisvane sounds the desktop's alarm, shows WAKE UP on its
+full-screen alert window and starts your own MP3 player with the song you
+chose. While an alarm is armed, it keeps the machine from idling into sleep.")
 # The libraries come from the binary's own needs; besides them it needs the
 # fonts its windows name (Arial's stand-in Liberation Sans) and xdg-open,
 # which opens the homepage in the user's web browser.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, xdg-utils")
+# libcanberra's PulseAudio backend, through which PulseAudio and PipeWire
+# desktops play the alarm sound (the sound theme comes with libcanberra).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse")
 include(CPack)

@@ -31,6 +31,9 @@ constexpr DayNumber DayNumberOf(int year, int month, int day) {
 struct LocalTime {
     DayNumber day = 0;
     TimeOfDay time = 0;
+    // Milliseconds into the second, 0 to 999: only the timer's pace reads them,
+    // every alarm rule works in whole seconds.
+    int millisecond = 0;
 };
 
 // The wall clock the engine reads. The program's clock is local time; tests
@@ -38,7 +41,7 @@ struct LocalTime {
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Local date and time of day, fraction of a second dropped.
+    // Local date, time of day and millisecond, fraction of a millisecond dropped.
     virtual LocalTime Now() const = 0;
     TimeOfDay CurrentTimeOfDay() const { return Now().time; }
 };

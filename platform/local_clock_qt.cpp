@@ -7,8 +7,8 @@ namespace brisvane::platform {
 LocalTime LocalClock::Now() const {
     // One reading, so the date and the time of day belong together.
     const QDateTime now = QDateTime::currentDateTime();
-    return {static_cast<DayNumber>(now.date().toJulianDay()),
-            now.time().msecsSinceStartOfDay() / 1000};
+    const int msecs = now.time().msecsSinceStartOfDay();
+    return {static_cast<DayNumber>(now.date().toJulianDay()), msecs / 1000, msecs % 1000};
 }
 
 }  // namespace brisvane::platform

@@ -8,7 +8,7 @@ LocalTime LocalClock::Now() const {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return {DayNumberOf(now.wYear, now.wMonth, now.wDay),
-            now.wHour * 3600 + now.wMinute * 60 + now.wSecond};
+            now.wHour * 3600 + now.wMinute * 60 + now.wSecond, now.wMilliseconds};
 }
 
 }  // namespace brisvane::platform

@@ -1,5 +1,8 @@
 # The Debian packages each task needs; sourced by the other scripts.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation)
+# The ring's sound: libcanberra with its PulseAudio backend (PipeWire desktops
+# answer it too) and the freedesktop sound theme, whose alarm event it plays.
+BUILD_PACKAGES=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop)
 # What the end-to-end tests and scripts/screenshots.sh run the program with.
 E2E_PACKAGES=(xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
 # Making the Debian package (scripts/package.sh): dpkg-shlibdeps finds the
@@ -9,8 +12,10 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # and man; and what the package needs at run time besides the libraries, so
 # that installing it fetches nothing.
 PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db xdg-utils)
+# Besides: a sound server of the tests' own with its recorder and sox to
+# measure it, and a mock logind on a private bus with dbus-send to ask it.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
-  "${PACKAGE_TEST_PACKAGES[@]}")
+  "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils sox python3-dbusmock dbus-bin)
 # The Windows build, tested under wine: the cross compiler, 64-bit wine
 # alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources
 # to compile with the cross compiler, the icon converter, the fonts the

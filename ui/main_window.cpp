@@ -1,8 +1,10 @@
 #include "ui/main_window.h"
 
+#include "desktop/sleep_inhibitor.h"
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
 #include "engine/player_launch.h"
+#include "engine/tick_pace.h"
 #include "engine/time_of_day.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
@@ -30,7 +32,6 @@ namespace {
 
 using platform::FromSystemText;
 
-constexpr int kTickMilliseconds = 500;
 constexpr QSize kClientSize = TwipsSize(5490, 3375);
 
 // White "MS Sans Serif" 8.25 point bold on black.
@@ -148,9 +149,12 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // Kept to the millisecond: a coarse timer may stray by 5% of its interval.
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kTickMilliseconds);
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
     Timer1->start();
+    PaceTimer();
 }
 
 MainWindow::~MainWindow() {
@@ -286,6 +290,7 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Timer1_Timer() {
     RunHandler([this] { Tick(state_, *this, Time()); });
+    PaceTimer();
     ringFailures_.ReportAll(this, reports_);
 }
 
@@ -296,6 +301,7 @@ void MainWindow::Image2_Click() {
         ArmAlarm(state_, *this, Time(), platform::ToSystemText(Text1->text()),
                  Option1->isChecked());
     });
+    KeepAwakeWhileArmed();
 }
 
 void MainWindow::mnump3_Click() {
@@ -336,6 +342,9 @@ void MainWindow::LaunchPlayer() {
 }
 
 void MainWindow::ShowInvalidTimeMessage() {
+    // The alarm was disarmed just before: the machine may sleep while the
+    // message waits for the user.
+    KeepAwakeWhileArmed();
     services_.messages->Show(this, QStringLiteral("The time you entered was not valid."));
 }
 
@@ -378,6 +387,7 @@ void MainWindow::EndProgram() {
     if (ended_) return;
     ended_ = true;
     Timer1->stop();
+    KeepAwakeWhileArmed();
     // The other windows are this one's children and are destroyed with it;
     // they leave the screen now, whatever they were showing. Nothing is saved.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -385,6 +395,27 @@ void MainWindow::EndProgram() {
     }
     hide();
     emit programEnded();
+}
+
+void MainWindow::KeepAwakeWhileArmed() {
+    if (state_.AlarmTime && !ended_) {
+        services_.sleepInhibitor->Hold(QStringLiteral("Alarm set for ") +
+                                       FromSystemText(state_.AlarmText));
+    } else {
+        services_.sleepInhibitor->Release();
+    }
+}
+
+void MainWindow::PaceTimer() {
+    // A stopped timer stays stopped: the program has ended, or a test drives
+    // the tick by hand.
+    if (!Timer1->isActive()) return;
+    try {
+        Timer1->start(MillisecondsToNextTick(services_.clock->Now().millisecond));
+    } catch (...) {
+        // A clock that cannot be read fails the tick, which reports it; the
+        // timer keeps its last wait.
+    }
 }
 
 void MainWindow::ShowPlayerSettings() {

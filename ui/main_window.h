@@ -79,6 +79,11 @@ private:
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
     void EndProgram();
+    // Holds the sleep inhibitor while an alarm is armed, releases it otherwise.
+    void KeepAwakeWhileArmed();
+    // Sets the running timer's next wait so that it ticks just after the
+    // wall clock's next half second.
+    void PaceTimer();
     // Label6, Label7 and Label8 hold the player and song settings, unseen.
     void ShowPlayerSettings();
     TimeServices Time() const;

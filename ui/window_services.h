@@ -12,7 +12,8 @@ class ProgramLauncher;
 class SettingsStore;
 namespace desktop {
 class MessageBox;
-}
+class SleepInhibitor;
+}  // namespace desktop
 }  // namespace brisvane
 
 namespace brisvane::ui {
@@ -26,6 +27,9 @@ struct WindowServices {
     const ProgramLauncher* launcher = nullptr;
     const SettingsStore* settings = nullptr;
     const desktop::MessageBox* messages = nullptr;
+    // Held while an alarm is armed, so the machine stays awake for it.
+    desktop::SleepInhibitor* sleepInhibitor = nullptr;
+    // The sound of a ring; returns at once.
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.
     std::function<std::string(const std::string&)> shortPath;

@@ -4,12 +4,16 @@
 #   - a fresh temporary folder ($E2E_TMP) holding HOME, XDG_CONFIG_HOME and
 #     the program's working directory ($E2E_WORK); removed at the end;
 #   - pinned locale (C.UTF-8, so the clock reads 06:30:01), time zone (UTC)
-#     and no session bus or scaling settings from the caller;
+#     and no session bus or scaling settings from the caller; no system bus
+#     and no sound server either, unless the scenario starts its own (the
+#     program never reaches the machine's logind or sound);
 #   - its own X server (Xvfb on a free display found with -displayfd) with
 #     openbox as the window manager, so windows get frames, focus, placement
 #     and maximizing as on a desktop;
 #   - helpers to start the program (optionally under a faked wall clock),
-#     await windows and files, click, type, take screenshots and read colours.
+#     await windows and files, click, type, take screenshots and read colours;
+#   - on request a PulseAudio server of its own with a null sink whose sound
+#     can be recorded, and a private system bus with a mock logind.
 # Everything started here is stopped by an EXIT trap. A scenario ends with
 # status 77 (a ctest skip) only when no X server can be started.
 
@@ -32,6 +36,11 @@ E2E_FAKETIME_LIB=
 E2E_FAKE_OFFSET=
 E2E_BUS_PID=
 E2E_ACCESSIBLE=
+E2E_PULSE_PID=
+E2E_RECORDER_PID=
+E2E_HELPER_PIDS=()
+E2E_SYSTEM_BUS_PID=
+E2E_LOGIND_PID=
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 E2E_STARTED_MS=$((${EPOCHREALTIME/./} / 1000))
@@ -89,6 +98,16 @@ e2e_pin_environment() {
     unset LANGUAGE LC_TIME LC_MESSAGES WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING QT_STYLE_OVERRIDE
     unset XAUTHORITY FAKETIME FAKETIME_TIMESTAMP_FILE LD_PRELOAD
+    # No system bus, so no real logind lock, and no sound server: the
+    # addresses lead nowhere, the PulseAudio client starts no server of its
+    # own and the sound goes to PulseAudio alone, never straight to a sound
+    # card. e2e_start_system_bus and e2e_start_sound_server set real ones.
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$E2E_TMP/no-system-bus
+    export PULSE_SERVER=unix:$E2E_TMP/no-sound-server
+    export PULSE_CLIENTCONFIG=$E2E_TMP/pulse-client.conf
+    printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
+    export CANBERRA_DRIVER=pulse
+    unset PULSE_SINK PULSE_COOKIE CANBERRA_DEVICE
 }
 
 e2e_skip() {
@@ -138,6 +157,11 @@ e2e_cleanup() {
     done
     # The accessibility bus launcher and registry end with the session bus.
     [ -n "$E2E_BUS_PID" ] && e2e_stop_process "$E2E_BUS_PID"
+    for pid in "${E2E_HELPER_PIDS[@]}"; do e2e_stop_process "$pid"; done
+    [ -n "$E2E_RECORDER_PID" ] && e2e_stop_process "$E2E_RECORDER_PID"
+    [ -n "$E2E_PULSE_PID" ] && e2e_stop_process "$E2E_PULSE_PID"
+    [ -n "$E2E_LOGIND_PID" ] && e2e_stop_process "$E2E_LOGIND_PID"
+    [ -n "$E2E_SYSTEM_BUS_PID" ] && e2e_stop_process "$E2E_SYSTEM_BUS_PID"
     [ -n "$E2E_WM_PID" ] && e2e_stop_process "$E2E_WM_PID"
     [ -n "$E2E_XVFB_PID" ] && e2e_stop_process "$E2E_XVFB_PID"
     if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP_TMP:-}" ]; then rm -rf "$E2E_TMP"; fi
@@ -339,8 +363,11 @@ e2e_activate() {
 }
 
 # e2e_click WINDOW X Y: a left click at client coordinates of the window.
+# The pointer first goes a pixel aside: --sync waits for a move, which never
+# comes when the pointer is already on the spot (a second click there).
 e2e_click() {
-    timeout 10 xdotool mousemove --window "$1" --sync "$2" "$3" click 1 ||
+    timeout 10 xdotool mousemove --window "$1" $(($2 + 1)) $(($3 + 1)) \
+        mousemove --window "$1" --sync "$2" "$3" click 1 ||
         e2e_fail "could not click at $2,$3 of window $1"
 }
 
@@ -484,6 +511,116 @@ e2e_press() {
     local out
     out=$(timeout 10 /usr/bin/python3 "$E2E_HERE/accessible_tree.py" "$(basename "$E2E_PROGRAM")" --do Press "$1" 2>&1) ||
         e2e_fail "could not perform Press on $1 through the accessibility tree: $out"
+}
+
+# e2e_start_helper LOG COMMAND...: runs a watcher of the scenario's own in the
+# background, its output in LOG, until the scenario ends.
+e2e_start_helper() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 &
+    E2E_HELPER_PIDS+=("$!")
+}
+
+# --- sound --------------------------------------------------------------------
+# A PulseAudio server of the scenario's own: no hardware, one null sink named
+# e2e, whose monitor source carries what the program plays. It stays up with
+# no client, and programs started afterwards reach it by PULSE_SERVER.
+
+readonly E2E_SAMPLE_RATE=44100
+
+e2e_start_sound_server() {
+    local tool
+    for tool in pulseaudio pactl parec; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (packages pulseaudio and pulseaudio-utils)"
+    done
+    command -v sox >/dev/null || e2e_fail "sox is missing (package sox)"
+    local socket=$E2E_TMP/pulse/native
+    mkdir -p "$E2E_TMP/pulse"
+    # As root, PulseAudio warns that it is meant for a user; it runs all the same.
+    pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
+        -L "module-null-sink sink_name=e2e rate=$E2E_SAMPLE_RATE" \
+        -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
+        >"$E2E_ARTIFACTS/pulseaudio.log" 2>&1 &
+    E2E_PULSE_PID=$!
+    export PULSE_SERVER=unix:$socket
+    e2e_wait_for "the sound server to answer" e2e_sound_server_up
+}
+
+e2e_sound_server_up() {
+    kill -0 "$E2E_PULSE_PID" 2>/dev/null ||
+        e2e_fail "pulseaudio ended at once: $(tail -n 3 "$E2E_ARTIFACTS/pulseaudio.log")"
+    pactl info >/dev/null 2>&1
+}
+
+# e2e_record_sound FILE: records the null sink's monitor into FILE, raw 16-bit
+# stereo at E2E_SAMPLE_RATE, until e2e_stop_recording. Returns once sound
+# data flows (an idle null sink may first finish a long block);
+# E2E_RECORDING_STARTED becomes the real time, in microseconds, that the
+# recording's first sample stands for.
+e2e_record_sound() {
+    parec --device=e2e.monitor --format=s16le --rate="$E2E_SAMPLE_RATE" --channels=2 \
+        --latency-msec=20 >"$1" 2>>"$E2E_ARTIFACTS/parec.log" &
+    E2E_RECORDER_PID=$!
+    local deadline=$(($(e2e_now_ms) + E2E_TIMEOUT * 1000)) bytes=0
+    while ((bytes == 0)); do
+        (($(e2e_now_ms) <= deadline)) || e2e_fail "waited ${E2E_TIMEOUT} s for the recording to start"
+        kill -0 "$E2E_RECORDER_PID" 2>/dev/null || e2e_fail "parec ended at once: $(tail -n 3 "$E2E_ARTIFACTS/parec.log")"
+        sleep 0.01
+        bytes=$(stat -c %s "$1")
+    done
+    # Four bytes a sample frame.
+    E2E_RECORDING_STARTED=$((${EPOCHREALTIME/./} - bytes * 250000 / E2E_SAMPLE_RATE))
+}
+
+e2e_stop_recording() {
+    e2e_stop_process "$E2E_RECORDER_PID"
+    E2E_RECORDER_PID=
+}
+
+# e2e_sound_level FILE START LENGTH: prints the RMS amplitude (0 to 1) of the
+# recording from START for LENGTH seconds.
+e2e_sound_level() {
+    sox -t raw -r "$E2E_SAMPLE_RATE" -e signed -b 16 -c 2 "$1" -n trim "$2" "$3" stat 2>&1 |
+        sed -n 's/^RMS *amplitude: *//p'
+}
+
+# --- a system bus with logind ------------------------------------------------
+# A private bus given to programs started afterwards as their system bus, with
+# python3-dbusmock's logind on it. Every call the mock answers goes to
+# $E2E_ARTIFACTS/logind.log.
+
+e2e_start_system_bus() {
+    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is missing (package dbus-daemon)"
+    /usr/bin/python3 -c 'import dbusmock' 2>/dev/null || e2e_fail "dbusmock is missing (package python3-dbusmock)"
+    local addressfile=$E2E_TMP/system-bus-address
+    : >"$addressfile"
+    # A session-type bus: its policy lets the mock own logind's name.
+    dbus-daemon --session --nofork --print-address=3 3>"$addressfile" \
+        >"$E2E_ARTIFACTS/system-bus.log" 2>&1 &
+    E2E_SYSTEM_BUS_PID=$!
+    e2e_wait_for "a private system bus" grep -q . "$addressfile"
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$addressfile")
+    export DBUS_SYSTEM_BUS_ADDRESS
+    /usr/bin/python3 -m dbusmock --system --template logind --logfile "$E2E_ARTIFACTS/logind.log" \
+        >"$E2E_ARTIFACTS/logind.out" 2>&1 &
+    E2E_LOGIND_PID=$!
+    e2e_wait_for "the mock logind on the private system bus" e2e_logind_up
+}
+
+e2e_logind_up() {
+    kill -0 "$E2E_LOGIND_PID" 2>/dev/null || e2e_fail "the mock logind ended at once: $(tail -n 3 "$E2E_ARTIFACTS/logind.out")"
+    e2e_logind ListInhibitors >/dev/null 2>&1
+}
+
+# e2e_logind METHOD [ARGUMENT...]: calls a method of the mock logind's manager
+# and prints the reply as dbus-send does.
+e2e_logind() {
+    local method=$1
+    shift
+    dbus-send --bus="$DBUS_SYSTEM_BUS_ADDRESS" --print-reply=literal \
+        --dest=org.freedesktop.login1 /org/freedesktop/login1 \
+        "org.freedesktop.login1.Manager.$method" "$@"
 }
 
 # --- pictures ----------------------------------------------------------------

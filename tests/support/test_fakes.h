@@ -42,6 +42,7 @@ public:
     // Another time of the same day.
     void Set(TimeOfDay now) { now_.time = now; }
     void SetDay(DayNumber day) { now_.day = day; }
+    void SetMillisecond(int millisecond) { now_.millisecond = millisecond; }
     // Moves on by `seconds`, into the next days past midnight.
     void Advance(int seconds) { now_ = Later(now_, seconds); }
 

@@ -76,7 +76,35 @@ TEST_F(MainWindowTest, LoadHandsTheSavedSettingsToTheStateAndTheHiddenLocators) 
     EXPECT_EQ(window->focusWidget(), Find<QWidget>("Text1"));
     EXPECT_TRUE(Find<QRadioButton>("Option1")->isChecked());
     EXPECT_TRUE(timerRanFromLoad);
-    EXPECT_EQ(Timer()->interval(), 500);
+}
+
+// The clock reads 06:00:00.250 at load: the first tick waits for 06:00:00.501;
+// each later one sets the wait to just after the next half second, so a late
+// or an early wake-up puts the following tick back on pace.
+TEST_F(MainWindowTest, TheTimerTicksJustAfterEachHalfSecondOfTheWallClock) {
+    clock.SetMillisecond(250);
+    Start();
+    EXPECT_TRUE(timerRanFromLoad);
+    EXPECT_EQ(Timer()->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(Timer()->interval(), 251);
+
+    Timer()->start();
+    const struct {
+        int second, millisecond, wait;
+    } wakeUps[] = {{0, 501, 500}, {1, 4, 497}, {1, 503, 498}, {1, 999, 2}, {2, 1, 500}};
+    for (const auto& wakeUp : wakeUps) {
+        clock.Set(At(6, 0, wakeUp.second));
+        clock.SetMillisecond(wakeUp.millisecond);
+        FireTimer();
+        EXPECT_EQ(Timer()->interval(), wakeUp.wait)
+            << "woken at " << wakeUp.second << "." << wakeUp.millisecond;
+        EXPECT_TRUE(Timer()->isActive());
+    }
+
+    // A stopped timer stays stopped when its handler runs.
+    Timer()->stop();
+    FireTimer();
+    EXPECT_FALSE(Timer()->isActive());
 }
 
 TEST_F(MainWindowTest, TheTimerRunsTheTick) {
@@ -153,6 +181,31 @@ TEST_F(MainWindowTest, AnInvalidEntryDisarmsAfterTheMessageAndStillShowsTheAlert
     EXPECT_TRUE(Alert()->isVisible());
     EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("09:00:00"));
     EXPECT_EQ(AlertText("Label1(1)"), QString());
+}
+
+// The inhibitor is held with every arming and released by an invalid entry,
+// before its message waits for the user, and by "Exit".
+TEST_F(MainWindowTest, TheMachineIsKeptAwakeWhileAnAlarmIsArmed) {
+    Start();
+    clock.Set(At(22, 0));
+    SetAlarm(QStringLiteral("6:30"));
+    SetAlarm(QStringLiteral("7:15"));
+    EXPECT_EQ(sleepInhibitor.calls, (QStringList{QStringLiteral("Hold(Alarm set for 06:30:00)"),
+                                                 QStringLiteral("Hold(Alarm set for 07:15:00)")}));
+
+    QStringList whileMessageOpen;
+    messages.whileOpen = [&] { whileMessageOpen = sleepInhibitor.calls; };
+    SetAlarm(QStringLiteral("25:00"));
+    ASSERT_FALSE(whileMessageOpen.isEmpty());
+    EXPECT_EQ(whileMessageOpen.last(), QStringLiteral("Release()"));
+    EXPECT_EQ(sleepInhibitor.calls.last(), QStringLiteral("Release()"));
+
+    messages.whileOpen = nullptr;
+    SetAlarm(QStringLiteral("6:30"));
+    EXPECT_EQ(sleepInhibitor.calls.last(), QStringLiteral("Hold(Alarm set for 06:30:00)"));
+    sleepInhibitor.calls.clear();
+    Click(Find<QWidget>("Image1"));
+    EXPECT_EQ(sleepInhibitor.calls, QStringList{QStringLiteral("Release()")});
 }
 
 TEST_F(MainWindowTest, EnterInTheEntryBoxArmsNothing) {

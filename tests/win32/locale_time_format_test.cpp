@@ -90,9 +90,9 @@ TEST_F(UserTimeFormatTest, ANamedLocaleIgnoresTheUsersChanges) {
     EXPECT_EQ(LocaleTimeFormat("en-US").FormatTimeOfDay(kEvening), "6:30:05 PM");
 }
 
-TEST(LocalClockTest, ReadsTheLocalTimeOfDay) {
-    const auto secondsOf = [](const SYSTEMTIME& time) {
-        return time.wHour * 3600 + time.wMinute * 60 + time.wSecond;
+TEST(LocalClockTest, ReadsTheLocalTimeOfDayToTheMillisecond) {
+    const auto millisecondsOf = [](const SYSTEMTIME& time) {
+        return (time.wHour * 3600 + time.wMinute * 60 + time.wSecond) * 1000 + time.wMilliseconds;
     };
     const auto dayOf = [](const SYSTEMTIME& time) {
         return DayNumberOf(time.wYear, time.wMonth, time.wDay);
@@ -108,8 +108,8 @@ TEST(LocalClockTest, ReadsTheLocalTimeOfDay) {
     } while (dayOf(after) != dayOf(before));
 
     EXPECT_EQ(now.day, dayOf(before));
-    EXPECT_GE(now.time, secondsOf(before));
-    EXPECT_LE(now.time, secondsOf(after));
+    EXPECT_GE(now.time * 1000 + now.millisecond, millisecondsOf(before));
+    EXPECT_LE(now.time * 1000 + now.millisecond, millisecondsOf(after));
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace brisvane::desktop {
+
+// Keeps the machine from idling into sleep while an alarm is armed. Tests
+// pass a recording one.
+class SleepInhibitor {
+public:
+    virtual ~SleepInhibitor() = default;
+    // Holds the one lock, naming `why`. A lock already held, or being taken,
+    // is kept as it is: there is never a second one.
+    virtual void Hold(const QString& why) = 0;
+    // Lets the machine sleep again.
+    virtual void Release() = 0;
+};
+
+// On Linux, logind's inhibitor lock on the system bus: what "sleep:idle",
+// mode "block", taken without waiting for the bus's answer and held as long
+// as its descriptor is open. The bus is first reached at the first Hold.
+// Without a system bus or logind, or when logind refuses, the program goes on
+// without the lock and says so once on standard error. On Windows nothing is
+// held.
+class SystemSleepInhibitor : public SleepInhibitor {
+public:
+    // Says why the machine is not kept awake.
+    using Report = std::function<void(const QString& message)>;
+
+    // `who` names the program in the lock. Tests pass the address of a bus of
+    // their own and take the message; by default the lock goes through the
+    // system bus and the message to standard error.
+    explicit SystemSleepInhibitor(QString who, QString busAddress = QString(),
+                                  Report report = nullptr);
+    ~SystemSleepInhibitor() override;
+    SystemSleepInhibitor(const SystemSleepInhibitor&) = delete;
+    SystemSleepInhibitor& operator=(const SystemSleepInhibitor&) = delete;
+
+    void Hold(const QString& why) override;
+    void Release() override;
+
+private:
+    class Lock;
+    std::unique_ptr<Lock> lock_;
+};
+
+}  // namespace brisvane::desktop

@@ -1,0 +1,19 @@
+#include "desktop/sleep_inhibitor.h"
+
+#include <utility>
+
+namespace brisvane::desktop {
+
+// Windows: nothing is held.
+class SystemSleepInhibitor::Lock {};
+
+SystemSleepInhibitor::SystemSleepInhibitor(QString /*who*/, QString /*busAddress*/,
+                                           Report /*report*/) {}
+
+SystemSleepInhibitor::~SystemSleepInhibitor() = default;
+
+void SystemSleepInhibitor::Hold(const QString& /*why*/) {}
+
+void SystemSleepInhibitor::Release() {}
+
+}  // namespace brisvane::desktop

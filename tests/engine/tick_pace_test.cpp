@@ -1,0 +1,36 @@
+#include "engine/tick_pace.h"
+
+#include <gtest/gtest.h>
+
+namespace brisvane {
+namespace {
+
+struct PaceCase {
+    const char* name;
+    int millisecond;  // the reading when the timer is set
+    int wait;         // the wait to the next tick
+};
+
+class TickPaceTest : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(TickPaceTest, TheNextTickComesJustAfterTheNextHalfSecond) {
+    EXPECT_EQ(MillisecondsToNextTick(GetParam().millisecond), GetParam().wait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, TickPaceTest,
+    ::testing::Values(
+        // A tick on time keeps the 500 ms cadence.
+        PaceCase{"OnTimeAfterTheSecond", 1, 500}, PaceCase{"OnTimeAfterTheHalf", 501, 500},
+        // Set exactly as the half second turns: the tick for it is this one.
+        PaceCase{"AtTheSecond", 0, 501}, PaceCase{"AtTheHalf", 500, 501},
+        // A tick that ran late is brought back on pace by a shorter wait.
+        PaceCase{"LateInTheFirstHalf", 40, 461}, PaceCase{"LateInTheSecondHalf", 873, 128},
+        // Woken just before the second turned: the next tick follows just after it.
+        PaceCase{"JustBeforeTheSecond", 999, 2}, PaceCase{"JustBeforeTheHalf", 499, 2},
+        // Started at any moment, say at load, the first tick waits for the next half.
+        PaceCase{"StartedMidway", 250, 251}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace brisvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "desktop/sleep_inhibitor.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace brisvane::testing {
+
+// Notes each call as "Hold(why)" or "Release()".
+class RecordingSleepInhibitor : public desktop::SleepInhibitor {
+public:
+    void Hold(const QString& why) override { calls << QStringLiteral("Hold(%1)").arg(why); }
+    void Release() override { calls << QStringLiteral("Release()"); }
+
+    QStringList calls;
+};
+
+}  // namespace brisvane::testing
