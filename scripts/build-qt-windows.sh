@@ -106,6 +106,10 @@ EOF
 fi
 
 # The upstream sources without Debian's own changes, then its security fixes.
+# apt checks each downloaded file against the archive's signed index (the
+# Signed-By key above), so dpkg-source's warning that it cannot check the
+# uploader's own signature on the .dsc (no debian-keyring) leaves nothing
+# unchecked.
 (cd "$work" && apt-get source --download-only -q qt6-base >&2)
 dsc=$(ls "$work"/qt6-base_"$qt_version"+*.dsc) || {
   echo "Debian's qt6-base is not Qt $qt_version: $(ls "$work")" >&2
