@@ -1,8 +1,7 @@
 // The locators as a user drives them: the lists over a folder tree, the
 // location field, "Ok", "Back" and the close box.
 
-#include "ui/locator_window.h"
-#include "locator_test_support.h"
+#include "locator_window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,49 +18,14 @@ namespace {
 using ui::LocatorKind;
 using Files = std::map<std::string, std::string>;
 
-class LocatorWindowTest : public LocatorTestBase {
+class LocatorWindowTest : public LocatorWindowFixture {
 protected:
-    // A locator made as the main window makes it: hidden, with the saved value.
-    ui::LocatorWindow& Make(LocatorKind kind, const char* startIn) {
-        EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
-        window_ = std::make_unique<ui::LocatorWindow>(
-            kind, state_, services, [this] { ++mainShown_; }, nullptr);
-        window_->SetLocation("SAVED");
-        return *window_;
-    }
-
-    ui::LocatorWindow& Open(LocatorKind kind, const char* startIn) {
-        Make(kind, startIn).show();
-        return *window_;
-    }
-
-    template <typename Widget>
-    Widget& Control(const char* player, const char* song) {
-        const bool isPlayer = window_->objectName() == u"Form3";
-        auto* control = window_->findChild<Widget*>(QString::fromUtf8(isPlayer ? player : song));
-        EXPECT_NE(control, nullptr);
-        return *control;
-    }
-    ui::DriveList& Drives() { return Control<ui::DriveList>("Drive1", "Drive2"); }
-    ui::DirectoryList& Directories() { return Control<ui::DirectoryList>("Dir1", "Dir2"); }
-    ui::FileList& FileNames() { return Control<ui::FileList>("File1", "File2"); }
-
-    void Ok() { Click("Image3"); }
-    void Back() { Click("Image2"); }
-    void Click(const char* picture) {
-        auto* widget = window_->findChild<QWidget*>(QString::fromUtf8(picture));
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
-
     // The values a run had before the window opened.
     void GiveStateEarlierValues() {
         state_.SongPath = "/old/song.mp3";
         state_.PlayerDir = "/old/";
         state_.PlayerFile = "oldplayer";
     }
-
-    std::unique_ptr<ui::LocatorWindow> window_;
 };
 
 // Which files each list offers: upper-case endings count, other files,

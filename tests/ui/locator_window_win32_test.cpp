@@ -2,8 +2,7 @@
 // by their ending, and the short (8.3) paths that "Ok" stores.
 
 #include "desktop/drives.h"
-#include "locator_test_support.h"
-#include "ui/locator_window.h"
+#include "locator_window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,42 +17,13 @@ namespace {
 using ui::LocatorKind;
 using Files = std::map<std::string, std::string>;
 
-class WindowsLocatorTest : public LocatorTestBase {
+class WindowsLocatorTest : public LocatorWindowFixture {
 protected:
-    // A locator made as the main window makes it: hidden, with the saved value.
-    ui::LocatorWindow& Open(LocatorKind kind, const char* startIn) {
-        EXPECT_TRUE(QDir::setCurrent(Path(startIn)));
-        window_ = std::make_unique<ui::LocatorWindow>(
-            kind, state_, services, [this] { ++mainShown_; }, nullptr);
-        window_->SetLocation("SAVED");
-        window_->show();
-        return *window_;
-    }
-
-    template <typename Widget>
-    Widget& Control(const char* player, const char* song) {
-        const bool isPlayer = window_->objectName() == u"Form3";
-        auto* control = window_->findChild<Widget*>(QString::fromUtf8(isPlayer ? player : song));
-        EXPECT_NE(control, nullptr);
-        return *control;
-    }
-    ui::DriveList& Drives() { return Control<ui::DriveList>("Drive1", "Drive2"); }
-    ui::DirectoryList& Directories() { return Control<ui::DirectoryList>("Dir1", "Dir2"); }
-    ui::FileList& FileNames() { return Control<ui::FileList>("File1", "File2"); }
-
-    void Ok() {
-        auto* picture = window_->findChild<QWidget*>(QStringLiteral("Image3"));
-        ASSERT_NE(picture, nullptr);
-        QTest::mouseClick(picture, Qt::LeftButton);
-    }
-
     // The short form the system gives a path of the tree, in its own
     // separators; empty when it has none.
     std::string ShortOf(const char* relative) const {
         return platform::ShortPathOf(QDir::toNativeSeparators(Path(relative)).toStdString());
     }
-
-    std::unique_ptr<ui::LocatorWindow> window_;
 };
 
 TEST_F(WindowsLocatorTest, ThePlayerListOffersExeFilesOnlyAndTheSongListMp3Files) {
