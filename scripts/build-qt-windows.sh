@@ -32,9 +32,9 @@ configure_options=(
   -no-feature-tabletevent
   -qt-host-path /usr
 )
-# The compilers Qt is built with. Not cmake/mingw-w64-x86_64.cmake, whose
-# link flags and test emulator are the program's, and which is part of the
-# cache's key here only in what Qt's build needs of it.
+# The compilers Qt is built with. Not cmake/mingw-w64-x86_64.cmake: its link
+# flags and test emulator are the program's own, and a change to them must not
+# rebuild Qt (this text is part of the cache's key).
 toolchain='set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

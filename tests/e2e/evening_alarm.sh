@@ -10,13 +10,7 @@ e2e_start_accessibility
 player_dir="$E2E_TMP/player"
 song="$E2E_TMP/music/morning.mp3"
 launches=$E2E_ARTIFACTS/recorder.log
-e2e_make_recorder "$player_dir" recorder "$launches"
-mkdir -p "$(dirname "$song")"
-printf 'ID3' >"$song"
-e2e_write_setting mp3song.txt "$song"
-e2e_write_setting mp3loc.txt "$player_dir/recorder"
-e2e_write_setting mp3dir.txt "$player_dir/"
-e2e_write_setting mp3file.txt recorder
+e2e_save_recorder_and_song "$player_dir" "$song" "$launches"
 
 e2e_fake_clock_set "2026-12-22 22:00:00"
 e2e_fake_clock_env

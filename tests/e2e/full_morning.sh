@@ -12,13 +12,7 @@ e2e_start_accessibility
 player_dir="$E2E_TMP/my player"
 song="$E2E_TMP/My Music/wake up song.mp3"
 launches=$E2E_ARTIFACTS/recorder.log
-e2e_make_recorder "$player_dir" recorder "$launches"
-mkdir -p "$(dirname "$song")"
-printf 'ID3' >"$song"
-e2e_write_setting mp3song.txt "$song"
-e2e_write_setting mp3loc.txt "$player_dir/recorder"
-e2e_write_setting mp3dir.txt "$player_dir/"
-e2e_write_setting mp3file.txt recorder
+e2e_save_recorder_and_song "$player_dir" "$song" "$launches"
 
 # The evening before is only a few real seconds long: the alarm is set at
 # 6:29:30 by the faked clock, which then jumps to 6:29:58.

@@ -701,6 +701,18 @@ EOF
     chmod +x "$1/$2"
 }
 
+# e2e_save_recorder_and_song FOLDER SONG LOG: the recorder as FOLDER/recorder,
+# logging to LOG, saved as the player, and a small file SONG saved as the song.
+e2e_save_recorder_and_song() {
+    e2e_make_recorder "$1" recorder "$3"
+    mkdir -p "$(dirname "$2")"
+    printf 'ID3' >"$2"
+    e2e_write_setting mp3song.txt "$2"
+    e2e_write_setting mp3loc.txt "$1/recorder"
+    e2e_write_setting mp3dir.txt "$1/"
+    e2e_write_setting mp3file.txt recorder
+}
+
 # Number of completed launches in a recorder log.
 e2e_launch_count() {
     if [ -f "$1" ]; then grep -c '^end$' "$1" || true; else echo 0; fi
