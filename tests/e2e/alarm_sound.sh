@@ -28,14 +28,8 @@ e2e_start_helper "$E2E_ARTIFACTS/sound-events.log" pactl subscribe
 recording=$E2E_ARTIFACTS/sound.raw
 e2e_record_sound "$recording"
 
-e2e_fake_clock_set "2026-12-22 06:29:40"
-e2e_fake_clock_env
-e2e_start_program "${E2E_FAKE_ENV[@]}"
-e2e_wait_main_window
-e2e_set_alarm "6:30"
-e2e_wait_window alert '^Full Screen Alert $' "the alert window after Set Alarm"
 # Two quiet seconds of the faked clock before the ring at 6:30:01.
-e2e_fake_clock_set "2026-12-22 06:29:59"
+e2e_arm_before_six_thirty
 
 playing() {
     e2e_require_running

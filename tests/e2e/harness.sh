@@ -407,6 +407,19 @@ e2e_set_alarm() {
     e2e_click_main "${E2E_SET_ALARM_AT[@]}"
 }
 
+# e2e_arm_before_six_thirty: starts the program at 6:29:40 by the faked
+# clock, arms 6:30 and waits for the alert window, then moves the clock to
+# 6:29:59, so that the ring comes about two real seconds later.
+e2e_arm_before_six_thirty() {
+    e2e_fake_clock_set "2026-12-22 06:29:40"
+    e2e_fake_clock_env
+    e2e_start_program "${E2E_FAKE_ENV[@]}"
+    e2e_wait_main_window
+    e2e_set_alarm "6:30"
+    e2e_wait_window alert '^Full Screen Alert $' "the alert window after Set Alarm"
+    e2e_fake_clock_set "2026-12-22 06:29:59"
+}
+
 # Ends the program as a user does: "Back" on the alert window when it is up,
 # then "Exit". A program killed instead would stay registered on the
 # accessibility bus and slow down the next one's start.

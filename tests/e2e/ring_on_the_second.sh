@@ -33,13 +33,7 @@ for run in $(seq "$runs"); do
     # A random start within the second; the faked clock keeps the real
     # fraction of a second, since its offset is whole seconds.
     sleep "0.$(printf '%03d' $((RANDOM % 1000)))"
-    e2e_fake_clock_set "2026-12-22 06:29:40"
-    e2e_fake_clock_env
-    e2e_start_program "${E2E_FAKE_ENV[@]}"
-    e2e_wait_main_window
-    e2e_set_alarm "6:30"
-    e2e_wait_window alert '^Full Screen Alert $' "the alert window after Set Alarm"
-    e2e_fake_clock_set "2026-12-22 06:29:59"
+    e2e_arm_before_six_thirty
     e2e_wait_for "the ring of run $run" e2e_stamps
     stamp=$(head -n 1 "$E2E_TMP/stamps")
     latency_ms=$(((stamp - alarm_ns) / 1000000))
