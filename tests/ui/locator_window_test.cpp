@@ -9,7 +9,6 @@
 #include <QListView>
 #include <QTreeView>
 
-#include <memory>
 #include <ostream>
 
 namespace brisvane::testing {

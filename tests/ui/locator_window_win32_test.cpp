@@ -9,8 +9,6 @@
 #include <QListView>
 #include <QTreeView>
 
-#include <memory>
-
 namespace brisvane::testing {
 namespace {
 
