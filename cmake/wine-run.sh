@@ -17,6 +17,17 @@
 # program joins it.
 set -eu
 
+# Wine maps a few fixed addresses as it starts (the shared user data at
+# 0x7ffe0000 first). With the address space randomised, the loader's own
+# mappings now and then land on one of them, and wine ends at once, silently
+# and with status 1 ("failed to map the shared user data", about one start in
+# a thousand). Everything here, and all it starts, runs with the same fixed
+# layout instead: ADDR_NO_RANDOMIZE is inherited by every child.
+personality=$(cat /proc/self/personality)
+if [ $((0x$personality & 0x0040000)) -eq 0 ]; then
+    exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
+fi
+
 state=$1
 shift
 
@@ -48,14 +59,20 @@ start_session() {
         [ -f "$WINEPREFIX/system.reg" ] || fresh=1
         if wineserver -p"$idle_seconds" </dev/null >/dev/null 2>&1 9>&-; then
             # A new server: boot the session, and the prefix on first use.
-            wine wineboot </dev/null >/dev/null 2>&1 9>&-
+            wine wineboot </dev/null >/dev/null 2>&1 9>&- || {
+                echo "wine-run.sh: wineboot failed (status $?) in $WINEPREFIX" >&2
+                exit 1
+            }
         fi
         if [ -n "$fresh" ]; then
             # Wine has neither Arial nor MS Sans Serif and draws both with a
             # serif face; Arial's metric twin looks as they do on Windows.
             for font in Arial "MS Sans Serif"; do
                 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" \
-                    /d "Liberation Sans" /f </dev/null >/dev/null 2>&1 9>&-
+                    /d "Liberation Sans" /f </dev/null >/dev/null 2>&1 9>&- || {
+                    echo "wine-run.sh: could not replace $font in $WINEPREFIX" >&2
+                    exit 1
+                }
             done
         fi
     ) 9>"$state/session.lock"
@@ -82,7 +99,12 @@ keep_desktop() {
 case "${1-}" in
     --start)
         start_session
-        if [ -n "${2-}" ]; then keep_desktop "$2"; fi
+        if [ -n "${2-}" ]; then
+            keep_desktop "$2" || {
+                echo "wine-run.sh: $2 did not keep wine's desktop open" >&2
+                exit 1
+            }
+        fi
         ;;
     --stop)
         (
