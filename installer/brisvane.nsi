@@ -1,7 +1,9 @@
-; The Windows installer of Brisvane: brisvane.exe under Program Files, a
-; Start-menu shortcut and an uninstaller that takes all three away again.
-; `/S` installs and uninstalls silently. Made by installer/CMakeLists.txt:
-;   makensis -DVERSION=1.0 -DPROGRAM=brisvane.exe -DOUTFILE=setup.exe brisvane.nsi
+; The Windows installer of Brisvane: after its licence page, brisvane.exe
+; and LICENSE.txt under Program Files, a Start-menu shortcut and an
+; uninstaller that takes all of it away again. `/S` installs and uninstalls
+; silently. Made by installer/CMakeLists.txt:
+;   makensis -DVERSION=1.0 -DPROGRAM=brisvane.exe -DOUTFILE=setup.exe
+;            -DICON=brisvane.ico -DLICENSE=LICENSE.txt brisvane.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -19,6 +21,10 @@ UninstallIcon "${ICON}"
 InstallDir "$PROGRAMFILES64\Brisvane"
 ShowInstDetails show
 ShowUninstDetails show
+; The licence asks nothing of someone who only installs or runs the program,
+; so its page informs and goes on with "Next", not "I Agree".
+LicenseData "${LICENSE}"
+LicenseText "Brisvane is free software: you may share and change it under the terms below. You need not accept them to install or use it." "&Next >"
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey "ProductName" "Brisvane"
@@ -26,6 +32,7 @@ VIAddVersionKey "FileDescription" "Brisvane ${VERSION} setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 
+Page license
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -45,6 +52,7 @@ FunctionEnd
 Section "Brisvane"
   SetOutPath "$INSTDIR"
   File "/oname=brisvane.exe" "${PROGRAM}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Brisvane.lnk" "$INSTDIR\brisvane.exe" "" "$INSTDIR\brisvane.exe" 0
 
@@ -63,6 +71,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\Brisvane.lnk"
   Delete "$INSTDIR\brisvane.exe"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

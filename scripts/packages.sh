@@ -8,10 +8,11 @@ E2E_PACKAGES=(xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-dae
 # Making the Debian package (scripts/package.sh): dpkg-shlibdeps finds the
 # libraries it needs, file tells CPack which files are programs.
 PACKAGE_PACKAGES=(dpkg-dev file)
-# Checking the package: lintian, the desktop-entry and AppStream validators
-# and man; and what the package needs at run time besides the libraries, so
-# that installing it fetches nothing.
-PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db xdg-utils)
+# Checking the package: lintian, the desktop-entry and AppStream validators,
+# man and python3-debian (to read the copyright file); and what the package
+# needs at run time besides the libraries, so that installing it fetches
+# nothing.
+PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db python3-debian xdg-utils)
 # Besides: a sound server of the tests' own with its recorder and sox to
 # measure it, and a mock logind on a private bus with dbus-send to ask it.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"

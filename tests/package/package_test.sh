@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built from the build folder with
-# CPack, checked with lintian, installed with apt-get, its desktop entry and
-# AppStream file validated where they were installed, the installed program
-# taken through the first-start scenario, then purged, leaving nothing of it
-# behind.
+# CPack, checked with lintian, installed with apt-get, its desktop entry,
+# AppStream file and copyright file validated where they were installed, the
+# installed program taken through the first-start scenario, then purged,
+# leaving nothing of it behind.
 #   package_test.sh SOURCE_DIR BUILD_DIR ARTIFACT_FOLDER
 # Needs root (or sudo without a password) to install; skips (status 77)
 # without. Runs on this machine one at a time (a lock), and purges a package
@@ -102,6 +102,19 @@ for size in 16 24 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$icon" 2>/dev/null || echo unreadable)" = "${size}x${size}" ] ||
         fail "$icon is not $size x $size pixels"
 done
+# The copyright file is machine-readable, and every licence it names has its text.
+copyright=/usr/share/doc/$package/copyright
+/usr/bin/python3 - "$copyright" >"$artifacts/copyright.log" 2>&1 <<'PYTHON' ||
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1], encoding="utf-8") as file:
+    parsed = Copyright(file, strict=True)
+texts = {p.license.synopsis for p in parsed.all_license_paragraphs()}
+for paragraph in parsed.all_files_paragraphs():
+    if not paragraph.license.text and paragraph.license.synopsis not in texts:
+        sys.exit("no text for the licence " + paragraph.license.synopsis)
+PYTHON
+    fail "$copyright is not a machine-readable copyright file: $(cat "$artifacts/copyright.log")"
 manual=/usr/share/man/man1/brisvane.1.gz
 [ -f "$manual" ] || fail "no manual page at $manual"
 if command -v man >/dev/null; then

@@ -12,8 +12,10 @@ setup=$(realpath -- "$3")
 zip=$(realpath -- "$4")
 wine_begin "$1" "$2" "$5"
 
-# The .zip holds the program alone, the same one the installer puts in place.
-[ "$(unzip -Z1 "$zip")" = brisvane.exe ] || e2e_fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' ')"
+# The .zip holds the program and its licence, the same ones the installer
+# puts in place.
+[ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "LICENSE.txt brisvane.exe " ] ||
+    e2e_fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' ')"
 unzip -q -d "$E2E_TMP/zip" "$zip"
 
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisvane'
@@ -36,11 +38,14 @@ drive_c_files >"$E2E_ARTIFACTS/before.txt"
 
 e2e_log "installing"
 "$WINE_RUN" "$WINE_STATE" "$setup" /S || e2e_fail "the installer ended with status $?"
-for file in brisvane.exe uninstall.exe; do
+for file in brisvane.exe LICENSE.txt uninstall.exe; do
     [ -f "$folder/$file" ] || e2e_fail "the installer left no $file in Program Files\\Brisvane"
 done
-cmp -s "$folder/brisvane.exe" "$E2E_TMP/zip/brisvane.exe" ||
-    e2e_fail "the installed program differs from the one in the zip"
+for file in brisvane.exe LICENSE.txt; do
+    cmp -s "$folder/$file" "$E2E_TMP/zip/$file" || e2e_fail "the installed $file differs from the one in the zip"
+done
+grep -q 'GNU GENERAL PUBLIC LICENSE'$'\r''$' "$folder/LICENSE.txt" ||
+    e2e_fail "LICENSE.txt is not the GPL with CR LF line ends"
 [ -f "$shortcut" ] || e2e_fail "the installer made no Start-menu shortcut"
 # A shell link keeps its target's path; wine writes it in the ANSI code page.
 grep -qaF 'C:\Program Files\Brisvane\brisvane.exe' "$shortcut" ||
