@@ -22,7 +22,8 @@ struct AlarmState {
 };
 
 // The only way the engine acts on the screen or starts the player. The main
-// window answers the first six; the alert window the last three.
+// window answers the first six and the ring's; the alert window the three
+// alert texts and its showing.
 class AlarmOutlets {
 public:
     virtual ~AlarmOutlets() = default;
@@ -39,6 +40,9 @@ public:
     virtual void SetAlertUpperText(const std::string& text) = 0;
     virtual void SetAlertLowerText(const std::string& text) = 0;
     virtual void ShowAlert() = 0;
+    // The alarm rings: the alert window comes up in front, created if needed,
+    // and the person is called to it wherever they are working.
+    virtual void ShowRingingAlert() = 0;
 };
 
 }  // namespace brisvane

@@ -33,6 +33,7 @@ void Tick(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time) {
             state.RungDay = due;
             outlets.SoundBeep();
             outlets.SetAlertLowerText(kWakeUpText);
+            outlets.ShowRingingAlert();
             outlets.LaunchPlayer();
         }
     }

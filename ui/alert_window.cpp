@@ -5,6 +5,8 @@
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 
 namespace brisvane::ui {
@@ -53,6 +55,13 @@ void AlertWindow::ShowMaximizedInFront() {
     showMaximized();
     raise();
     activateWindow();
+}
+
+void AlertWindow::DemandAttention() { QApplication::alert(this); }
+
+void AlertWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closed();
 }
 
 void AlertWindow::Image1_Click() { CloseAndShowMain(*this, showMain_); }

@@ -26,6 +26,17 @@ public:
 
     // Maximized, in front, modeless.
     void ShowMaximizedInFront();
+    // Asks the desktop to call the person to this window: the urgency hint
+    // on X11, a flashing taskbar button on Windows. Cleared by the desktop
+    // once the window is active.
+    void DemandAttention();
+
+signals:
+    // The window was closed, by "Back" or its close box.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Image1_Click();

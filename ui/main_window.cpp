@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "desktop/ring_notice.h"
 #include "desktop/sleep_inhibitor.h"
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -117,7 +119,7 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
       reports_(*services.messages),
-      alert_([this] { return new AlertWindow([this] { ShowMainWindow(); }, this); }),
+      alert_([this] { return MakeAlert(); }),
       playerLocator_([this] {
           return new LocatorWindow(
               LocatorKind::Player, state_, services_, [this] { ShowMainWindow(); }, this);
@@ -364,6 +366,33 @@ void MainWindow::ShowAlert() {
     alert_.Get().ShowMaximizedInFront();
 }
 
+void MainWindow::ShowRingingAlert() {
+    if (ended_) return;
+    AlertWindow& alert = alert_.Get();
+    alert.ShowMaximizedInFront();
+    // The desktop may keep another window in front: the alert then asks for attention.
+    alert.DemandAttention();
+    if (services_.ringNotice == nullptr) return;
+    const QPointer<MainWindow> self(this);
+    services_.ringNotice->Show(FromSystemText(state_.AlarmText), [self] {
+        if (self.isNull() || self->ended_) return;
+        if (AlertWindow* shown = self->alert_.Existing()) shown->ShowMaximizedInFront();
+    });
+    ringNoticeShown_ = true;
+}
+
+AlertWindow* MainWindow::MakeAlert() {
+    auto* alert = new AlertWindow([this] { ShowMainWindow(); }, this);
+    connect(alert, &AlertWindow::closed, this, &MainWindow::WithdrawRingNotice);
+    return alert;
+}
+
+void MainWindow::WithdrawRingNotice() {
+    if (!ringNoticeShown_) return;
+    ringNoticeShown_ = false;
+    services_.ringNotice->Withdraw();
+}
+
 void MainWindow::ShowMainWindow() {
     if (ended_) return;
     ShowPlayerSettings();
@@ -388,6 +417,7 @@ void MainWindow::EndProgram() {
     ended_ = true;
     Timer1->stop();
     KeepAwakeWhileArmed();
+    WithdrawRingNotice();
     // The other windows are this one's children and are destroyed with it;
     // they leave the screen now, whatever they were showing. Nothing is saved.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -53,6 +53,8 @@ public:
     void SetAlertUpperText(const std::string& text) override;
     void SetAlertLowerText(const std::string& text) override;
     void ShowAlert() override;
+    // The ring's: the alert in front, demanding attention, and the ring notice.
+    void ShowRingingAlert() override;
 
 signals:
     // "Exit" or the close box: every window is gone and the timer stopped;
@@ -79,6 +81,9 @@ private:
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
     void EndProgram();
+    AlertWindow* MakeAlert();
+    // The ring notice goes once the alert it points to has gone.
+    void WithdrawRingNotice();
     // Holds the sleep inhibitor while an alarm is armed, releases it otherwise.
     void KeepAwakeWhileArmed();
     // Sets the running timer's next wait so that it ticks just after the
@@ -93,6 +98,7 @@ private:
     DeferredFailures ringFailures_;
     AlarmState state_;
     bool ended_ = false;
+    bool ringNoticeShown_ = false;
 
     QTimer* Timer1 = nullptr;
     QLabel* Label1 = nullptr;  // clock display

@@ -37,12 +37,18 @@ public:
     // The window, created (hidden) when it does not exist. A window that was
     // closed and waits for its deletion counts as gone.
     Window& Get() {
-        if (window_.isNull() || watch_.isNull() || watch_->Closing()) {
+        if (Existing() == nullptr) {
             window_ = factory_();
             window_->setAttribute(Qt::WA_DeleteOnClose);
             watch_ = new ClosingWatch(*window_);
         }
         return *window_;
+    }
+
+    // The window if it exists and is not closing, else none; makes nothing.
+    Window* Existing() const {
+        if (window_.isNull() || watch_.isNull() || watch_->Closing()) return nullptr;
+        return window_.data();
     }
 
     // Creates the window if needed, shows it modeless and brings it to the front.

@@ -12,6 +12,7 @@ class ProgramLauncher;
 class SettingsStore;
 namespace desktop {
 class MessageBox;
+class RingNotice;
 class SleepInhibitor;
 }  // namespace desktop
 }  // namespace brisvane
@@ -29,6 +30,9 @@ struct WindowServices {
     const desktop::MessageBox* messages = nullptr;
     // Held while an alarm is armed, so the machine stays awake for it.
     desktop::SleepInhibitor* sleepInhibitor = nullptr;
+    // Tells the desktop of a ring beside the alert window; none where the
+    // desktop has no notices.
+    desktop::RingNotice* ringNotice = nullptr;
     // The sound of a ring; returns at once.
     std::function<void()> beep;
     // Short form of an existing path, the empty text for a missing one.

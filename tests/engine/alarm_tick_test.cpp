@@ -28,8 +28,8 @@ std::vector<std::string> QuietCalls(const std::string& clock) {
 }
 
 std::vector<std::string> RingCalls(const std::string& clock) {
-    return {"SoundBeep()", "SetAlertLowerText(WAKE UP !!!)", "LaunchPlayer()",
-            "ShowClockText(" + clock + ")", "SetAlertUpperText(" + clock + ")"};
+    return {"SoundBeep()",    "SetAlertLowerText(WAKE UP !!!)", "ShowRingingAlert()",
+            "LaunchPlayer()", "ShowClockText(" + clock + ")",   "SetAlertUpperText(" + clock + ")"};
 }
 
 // What one tick did, told apart by its outlet calls.
@@ -196,9 +196,10 @@ TEST_F(TickTest, RingCallsTheOutletsInOrder) {
 
     Tick(state, outlets, {clock, format});
 
-    EXPECT_EQ(outlets.calls, (std::vector<std::string>{
-                                 "SoundBeep()", "SetAlertLowerText(WAKE UP !!!)", "LaunchPlayer()",
-                                 "ShowClockText(06:30:01)", "SetAlertUpperText(06:30:01)"}));
+    EXPECT_EQ(outlets.calls,
+              (std::vector<std::string>{"SoundBeep()", "SetAlertLowerText(WAKE UP !!!)",
+                                        "ShowRingingAlert()", "LaunchPlayer()",
+                                        "ShowClockText(06:30:01)", "SetAlertUpperText(06:30:01)"}));
     EXPECT_EQ(state.RungDay, testing::kFirstDay);
     EXPECT_EQ(state.ClockText, "06:30:01");
 }
@@ -223,9 +224,10 @@ TEST_F(TickTest, RingAndDisplaysEachReadTheClockAfresh) {
 
     Tick(state, outlets, {clock, format});
 
-    EXPECT_EQ(outlets.calls, (std::vector<std::string>{
-                                 "SoundBeep()", "SetAlertLowerText(WAKE UP !!!)", "LaunchPlayer()",
-                                 "ShowClockText(06:30:01)", "SetAlertUpperText(06:30:02)"}));
+    EXPECT_EQ(outlets.calls,
+              (std::vector<std::string>{"SoundBeep()", "SetAlertLowerText(WAKE UP !!!)",
+                                        "ShowRingingAlert()", "LaunchPlayer()",
+                                        "ShowClockText(06:30:01)", "SetAlertUpperText(06:30:02)"}));
     EXPECT_EQ(state.ClockText, "06:30:01");
 }
 

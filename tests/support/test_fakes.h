@@ -29,6 +29,7 @@ public:
     void SetAlertUpperText(const std::string&) override {}
     void SetAlertLowerText(const std::string&) override {}
     void ShowAlert() override {}
+    void ShowRingingAlert() override {}
 };
 
 // The day fake clocks start on, 2026-12-22.
@@ -101,6 +102,7 @@ public:
     void SetAlertUpperText(const std::string& text) override { Record("SetAlertUpperText", text); }
     void SetAlertLowerText(const std::string& text) override { Record("SetAlertLowerText", text); }
     void ShowAlert() override { Record("ShowAlert"); }
+    void ShowRingingAlert() override { Record("ShowRingingAlert"); }
 
     // Returns the calls so far and starts a fresh record.
     std::vector<std::string> Take() {

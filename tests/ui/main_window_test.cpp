@@ -405,6 +405,108 @@ TEST_F(MainWindowTest, TheAlertWindowLivesFromTickToBackOrCloseBox) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// However the alert window left the screen before, the ring brings it up in
+// front with "WAKE UP !!!", and tells the desktop beside it.
+struct GoneCase {
+    const char* name;
+    std::function<void(ui::AlertWindow&)> leave;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* out) { *out << c.name; }
+
+class RingAfterAlertGoneTest : public MainWindowTest,
+                               public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(RingAfterAlertGoneTest, BringsTheAlertUpAndSendsTheRingNotice) {
+    Start();
+    window->show();
+    clock.Set(At(6, 29));
+    SetAlarm(QStringLiteral("6:30"));
+    GetParam().leave(*Alert());
+    const bool showing = Alert() != nullptr && Alert()->isVisible();
+    clock.Set(At(6, 29, 30));
+    FireTimer();
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_EQ(Alert()->isVisible(), showing) << "an ordinary tick shows no alert";
+    EXPECT_TRUE(ringNotice.calls.isEmpty());
+
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+    ui::AlertWindow* alert = Alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->isMaximized());
+    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(kWakeUpText));
+    EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("06:30:01"));
+    EXPECT_EQ(ringNotice.calls, QStringList{QStringLiteral("Show(06:30:00)")});
+    EXPECT_EQ(window->findChildren<ui::AlertWindow*>().size(), 1);
+
+    // Picking the notice brings the alert back in front.
+    alert->showMinimized();
+    ASSERT_TRUE(ringNotice.picked);
+    ringNotice.picked();
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(alert->isMaximized());
+    EXPECT_FALSE(alert->isMinimized());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RingAfterAlertGoneTest,
+    ::testing::Values(
+        GoneCase{"StillShowing", [](ui::AlertWindow&) {}},
+        GoneCase{"HiddenBehindTheMainWindow", [](ui::AlertWindow& alert) { alert.hide(); }},
+        GoneCase{"ClosedByBack",
+                 [](ui::AlertWindow& alert) {
+                     QTest::mouseClick(alert.findChild<QWidget*>(QStringLiteral("Image1")),
+                                       Qt::LeftButton);
+                 }},
+        GoneCase{"ClosedByTheCloseBox", [](ui::AlertWindow& alert) { alert.close(); }}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+// The notice goes with the alert it points to, once, and not before a ring.
+TEST_F(MainWindowTest, TheRingNoticeIsWithdrawnWhenTheAlertCloses) {
+    Start();
+    window->show();
+    clock.Set(At(6, 29));
+    SetAlarm(QStringLiteral("6:30"));
+    Click(Alert()->findChild<QWidget*>(QStringLiteral("Image1")));
+    EXPECT_TRUE(ringNotice.calls.isEmpty()) << "no notice out, none to withdraw";
+
+    const struct {
+        const char* how;
+        std::function<void(ui::AlertWindow&)> close;
+    } closes[] = {{"Back",
+                   [](ui::AlertWindow& alert) {
+                       QTest::mouseClick(alert.findChild<QWidget*>(QStringLiteral("Image1")),
+                                         Qt::LeftButton);
+                   }},
+                  {"close box", [](ui::AlertWindow& alert) { alert.close(); }}};
+    int day = 0;
+    for (const auto& each : closes) {
+        SCOPED_TRACE(each.how);
+        ringNotice.calls.clear();
+        clock.SetDay(kFirstDay + ++day);
+        clock.Set(At(6, 30, 1));
+        FireTimer();
+        ASSERT_NE(Alert(), nullptr);
+        each.close(*Alert());
+        EXPECT_EQ(Alert(), nullptr);
+        EXPECT_EQ(ringNotice.calls,
+                  (QStringList{QStringLiteral("Show(06:30:00)"), QStringLiteral("Withdraw()")}));
+        // A notice picked after that brings no alert back.
+        ringNotice.picked();
+        EXPECT_EQ(Alert(), nullptr);
+    }
+
+    // "Exit" while the alert rings takes the notice away too.
+    ringNotice.calls.clear();
+    clock.SetDay(kFirstDay + ++day);
+    FireTimer();
+    Click(Find<QWidget>("Image1"));
+    EXPECT_EQ(ringNotice.calls,
+              (QStringList{QStringLiteral("Show(06:30:00)"), QStringLiteral("Withdraw()")}));
+}
+
 // "Back" closes the alert window, which is deleted only once the event loop
 // runs; a "Set Alarm" before that gets a fresh window, not the closing one.
 TEST_F(MainWindowTest, SetAlarmRightAfterBackShowsAFreshAlertThatStays) {

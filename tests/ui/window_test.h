@@ -3,12 +3,13 @@
 // The fixture every window test starts from: window services made of fakes.
 // A clock moved by hand, a plain time format, a launcher that records, a
 // message box that answers at once, a settings folder of the test's own, a
-// sleep inhibitor that records, a beep that is counted, a browser that
+// sleep inhibitor and a ring notice that record, a beep that is counted, a browser that
 // records the addresses it gets (and can give up at once or later) and a
 // drive list the test chooses. Short paths are the system's own, over the
 // test's own files. The current directory is put back when the test ends.
 
 #include "platform/short_path.h"
+#include "recording_ring_notice.h"
 #include "recording_sleep_inhibitor.h"
 #include "scripted_message_box.h"
 #include "settings/settings_files.h"
@@ -44,6 +45,7 @@ protected:
         services.settings = &store;
         services.messages = &messages;
         services.sleepInhibitor = &sleepInhibitor;
+        services.ringNotice = &ringNotice;
         services.beep = [this] { ++beeps; };
         services.shortPath = platform::ShortPathOf;
         services.openUrl = [this](const QString& url,
@@ -78,6 +80,7 @@ protected:
     RecordingLauncher launcher;
     ScriptedMessageBox messages;
     RecordingSleepInhibitor sleepInhibitor;
+    RecordingRingNotice ringNotice;
     int beeps = 0;
     QStringList opened;  // the addresses handed to the browser
     bool browserStarts = true;
