@@ -5,6 +5,7 @@
 #include "desktop/beep.h"
 #include "desktop/drives.h"
 #include "desktop/message_box.h"
+#include "desktop/ring_notice.h"
 #include "desktop/sleep_inhibitor.h"
 #include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
@@ -54,7 +55,8 @@ private:
 }  // namespace
 
 // The program's name and its desktop entry's, which is also its icon's: the
-// sound server and logind are told who is ringing and who keeps the machine awake.
+// sound server, the notification server and logind are told who is ringing
+// and who keeps the machine awake.
 constexpr char16_t kProgramName[] = u"Brisvane";
 constexpr char16_t kDesktopEntryName[] = u"org.example.Brisvane";
 
@@ -73,12 +75,14 @@ int main(int argc, char** argv) {
         const brisvane::platform::DesktopLauncher launcher;
         const brisvane::SettingsStore settings(brisvane::DefaultSettingsFolder(),
                                                brisvane::EarlierSettingsFolder());
-        // Both reach their servers only when first used: at the first ring
+        // Each reaches its server only when first used: at the first ring
         // and the first arming.
         brisvane::desktop::AlarmSound sound(QString::fromUtf16(kProgramName),
                                             QString::fromUtf16(kDesktopEntryName),
                                             &brisvane::desktop::DefaultBeep);
         brisvane::desktop::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
+        brisvane::desktop::DesktopRingNotice ringNotice(QString::fromUtf16(kProgramName),
+                                                        QString::fromUtf16(kDesktopEntryName));
 
         brisvane::ui::WindowServices services;
         services.clock = &clock;
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
         services.settings = &settings;
         services.messages = &messages;
         services.sleepInhibitor = &sleepInhibitor;
+        services.ringNotice = &ringNotice;
         services.beep = [&sound] { sound.Play(); };
         services.shortPath = &brisvane::platform::ShortPathOf;
         services.openUrl = &brisvane::desktop::OpenInBrowser;

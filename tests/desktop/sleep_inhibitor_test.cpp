@@ -1,11 +1,10 @@
 #include "desktop/sleep_inhibitor.h"
 
+#include "private_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,53 +19,26 @@ int argc = 1;
 char programName[] = "sleep_inhibitor_test";
 char* argv[] = {programName, nullptr};
 
-constexpr int kWaitMilliseconds = 10000;
-const QString kObserver = QStringLiteral("sleep-inhibitor-test-observer");
+constexpr int kWaitMilliseconds = PrivateBus::kWaitMilliseconds;
+const QString kLogind = QStringLiteral("org.freedesktop.login1");
+const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
 
-// A private bus, optionally with python3-dbusmock's logind on it, and a
-// connection of the test's own that asks the mock what it saw.
-class PrivateBus {
+// A private bus given to the inhibitor as its system bus, optionally with
+// python3-dbusmock's logind on it.
+class LogindBus : public PrivateBus {
 public:
     bool Start(bool withLogind) {
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
-        if (!bus_.waitForStarted(kWaitMilliseconds)) return false;
-        while (!bus_.canReadLine()) {
-            if (!bus_.waitForReadyRead(kWaitMilliseconds)) return false;
-        }
-        address = QString::fromUtf8(bus_.readLine().trimmed());
-        observer_ =
-            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, kObserver));
-        if (!observer_->isConnected() || !withLogind) return observer_->isConnected();
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        logind_.setProcessEnvironment(environment);
-        logind_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                       QStringLiteral("--template"), QStringLiteral("logind")});
-        return QTest::qWaitFor(
-            [this] {
-                return observer_->interface()->isServiceRegistered(
-                    QStringLiteral("org.freedesktop.login1"));
-            },
-            kWaitMilliseconds);
+        if (!PrivateBus::Start()) return false;
+        return !withLogind || StartLogind();
     }
 
-    ~PrivateBus() {
-        observer_.reset();
-        QDBusConnection::disconnectFromBus(kObserver);
-        for (QProcess* process : {&logind_, &bus_}) {
-            process->kill();
-            process->waitForFinished(kWaitMilliseconds);
-        }
-    }
+    bool StartLogind() { return StartMock(QStringLiteral("logind"), kLogind, true); }
 
     // The locks logind holds, as "what|who|why|mode".
     QStringList HeldLocks() const {
-        const QDBusMessage reply = observer_->call(Call(
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors")));
+        const QDBusMessage reply =
+            Call(kLogindPath, QStringLiteral("org.freedesktop.login1.Manager"),
+                 QStringLiteral("ListInhibitors"));
         QStringList locks;
         if (reply.type() != QDBusMessage::ReplyMessage) return {QStringLiteral("no answer")};
         const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
@@ -85,38 +57,8 @@ public:
 
     // How many locks were asked for.
     int InhibitCalls() const {
-        QDBusMessage call =
-            Call(QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"));
-        call << QStringLiteral("Inhibit");
-        const QDBusMessage reply = observer_->call(call);
-        if (reply.type() != QDBusMessage::ReplyMessage) return -1;
-        const QDBusArgument calls = reply.arguments().at(0).value<QDBusArgument>();
-        int count = 0;
-        calls.beginArray();
-        while (!calls.atEnd()) {
-            calls.beginStructure();
-            qulonglong time = 0;
-            QVariantList arguments;
-            calls >> time >> arguments;
-            calls.endStructure();
-            ++count;
-        }
-        calls.endArray();
-        return count;
+        return static_cast<int>(MethodCalls(kLogindPath, QStringLiteral("Inhibit")).size());
     }
-
-    QString address;
-
-private:
-    static QDBusMessage Call(const QString& interface, const QString& method) {
-        return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                              QStringLiteral("/org/freedesktop/login1"), interface,
-                                              method);
-    }
-
-    QProcess bus_;
-    QProcess logind_;
-    std::unique_ptr<QDBusConnection> observer_;
 };
 
 class SystemSleepInhibitorTest : public ::testing::Test {
@@ -143,7 +85,7 @@ private:
 // The alarm is disarmed before logind's answer comes: the lock it brings is
 // let go at once, and a later arming takes a new one.
 TEST_F(SystemSleepInhibitorTest, ALockThatArrivesAfterTheReleaseIsLetGo) {
-    PrivateBus bus;
+    LogindBus bus;
     ASSERT_TRUE(bus.Start(true));
     const std::unique_ptr<SystemSleepInhibitor> inhibitor = MakeInhibitor(bus.address);
 
@@ -162,7 +104,7 @@ TEST_F(SystemSleepInhibitorTest, ALockThatArrivesAfterTheReleaseIsLetGo) {
 
 // A bus without logind: the refusal is told once, and the program asks no more.
 TEST_F(SystemSleepInhibitorTest, ARefusalIsToldOnce) {
-    PrivateBus bus;
+    LogindBus bus;
     ASSERT_TRUE(bus.Start(false));
     const std::unique_ptr<SystemSleepInhibitor> inhibitor = MakeInhibitor(bus.address);
 

@@ -1,0 +1,178 @@
+#include "desktop/ring_notice.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace brisvane::desktop {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+// The name of a connection to a bus other than the session bus.
+const QString kOwnBusConnection = QStringLiteral("brisvane-ring-notice");
+// The action a click on the notice itself picks.
+const QString kDefaultAction = QStringLiteral("default");
+// Marks a notice on its way that was withdrawn before the server answered.
+constexpr char kWithdrawn[] = "brisvane-withdrawn";
+// The server's urgency levels: 0 low, 1 normal, 2 critical.
+constexpr uchar kCritical = 2;
+
+void ToStandardError(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+
+}  // namespace
+
+// The notice's life: none, on its way (the Notify call unanswered), shown
+// (the server's id known), and gone again once withdrawn or closed.
+class DesktopRingNotice::Notice : public QObject {
+    Q_OBJECT
+
+public:
+    Notice(QString applicationName, QString applicationId, QString busAddress, Report report)
+        : applicationName_(std::move(applicationName)),
+          applicationId_(std::move(applicationId)),
+          busAddress_(std::move(busAddress)),
+          report_(std::move(report)) {}
+
+    ~Notice() override {
+        if (!busAddress_.isEmpty()) QDBusConnection::disconnectFromBus(kOwnBusConnection);
+    }
+
+    void Show(const QString& alarmText, std::function<void()> raiseAlert) {
+        const std::optional<QDBusConnection> bus = Bus();
+        if (!bus) return;
+        // A notice still on its way is superseded by this one.
+        if (pending_) pending_->setProperty(kWithdrawn, true);
+        raiseAlert_ = std::move(raiseAlert);
+
+        const QVariantMap hints{
+            {QStringLiteral("desktop-entry"), applicationId_},
+            {QStringLiteral("urgency"), QVariant::fromValue(kCritical)},
+            {QStringLiteral("category"), QStringLiteral("x-brisvane.alarm")},
+            // No "sound-name": the ring plays its own sound.
+        };
+        QDBusMessage call = Call(QStringLiteral("Notify"));
+        // A notice still shown from an earlier ring is replaced, not doubled.
+        call << applicationName_ << shownId_ << applicationId_ << QStringLiteral("WAKE UP !!!")
+             << alarmText << QStringList{kDefaultAction, QStringLiteral("Show the alarm")}
+             << hints
+             // Never expires: it goes when the alarm is stopped.
+             << 0;
+        pending_ = new QDBusPendingCallWatcher(bus->asyncCall(call), this);
+        connect(pending_, &QDBusPendingCallWatcher::finished, this, &Notice::Sent);
+    }
+
+    void Withdraw() {
+        raiseAlert_ = nullptr;
+        if (pending_) pending_->setProperty(kWithdrawn, true);
+        if (shownId_ != 0) Close(shownId_);
+        shownId_ = 0;
+    }
+
+private slots:
+    void ActionInvoked(uint id, const QString& action) {
+        if (id != 0 && id == shownId_ && action == kDefaultAction && raiseAlert_) raiseAlert_();
+    }
+
+    void NotificationClosed(uint id, uint /*reason*/) {
+        if (id == shownId_) shownId_ = 0;
+    }
+
+private:
+    // The bus, reached at the first ring, with the server's signals heard.
+    std::optional<QDBusConnection> Bus() {
+        QDBusConnection bus = busAddress_.isEmpty()
+                                  ? QDBusConnection::sessionBus()
+                                  : QDBusConnection::connectToBus(busAddress_, kOwnBusConnection);
+        if (!bus.isConnected()) {
+            Tell(QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
+            return std::nullopt;
+        }
+        if (!listening_) {
+            listening_ = true;
+            bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                        SLOT(ActionInvoked(uint, QString)));
+            bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                        SLOT(NotificationClosed(uint, uint)));
+        }
+        return bus;
+    }
+
+    void Sent(QDBusPendingCallWatcher* watcher) {
+        watcher->deleteLater();
+        if (watcher == pending_) pending_ = nullptr;
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError()) {
+            Tell(QStringLiteral("no notification server (%1: %2)")
+                     .arg(reply.error().name(), reply.error().message()));
+        } else if (watcher->property(kWithdrawn).toBool()) {
+            // Withdrawn before the server answered: closed now that its id is
+            // known, unless a later notice took it over as its replacement.
+            if (reply.value() != shownId_) Close(reply.value());
+        } else {
+            shownId_ = reply.value();
+        }
+    }
+
+    void Close(uint id) {
+        QDBusMessage call = Call(QStringLiteral("CloseNotification"));
+        call << id;
+        // The answer tells nothing the program acts on.
+        if (const std::optional<QDBusConnection> bus = Bus()) bus->send(call);
+    }
+
+    static QDBusMessage Call(const QString& method) {
+        return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    }
+
+    // Once per run, so a desktop without notices does not fill the log.
+    void Tell(const QString& reason) {
+        if (told_) return;
+        told_ = true;
+        const QString message = QStringLiteral("%1: the ring shows no desktop notification: %2")
+                                    .arg(applicationName_, reason);
+        if (report_) {
+            report_(message);
+        } else {
+            ToStandardError(message);
+        }
+    }
+
+    const QString applicationName_;
+    const QString applicationId_;
+    const QString busAddress_;
+    const Report report_;
+    std::function<void()> raiseAlert_;
+    QPointer<QDBusPendingCallWatcher> pending_;
+    uint shownId_ = 0;
+    bool listening_ = false;
+    bool told_ = false;
+};
+
+DesktopRingNotice::DesktopRingNotice(QString applicationName, QString applicationId,
+                                     QString busAddress, Report report)
+    : notice_(std::make_unique<Notice>(std::move(applicationName), std::move(applicationId),
+                                       std::move(busAddress), std::move(report))) {}
+
+DesktopRingNotice::~DesktopRingNotice() = default;
+
+void DesktopRingNotice::Show(const QString& alarmText, std::function<void()> raiseAlert) {
+    notice_->Show(alarmText, std::move(raiseAlert));
+}
+
+void DesktopRingNotice::Withdraw() { notice_->Withdraw(); }
+
+}  // namespace brisvane::desktop
+
+#include "ring_notice_dbus.moc"

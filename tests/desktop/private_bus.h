@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace brisvane::desktop {
+
+// A private bus of the test's own, optionally with one of python3-dbusmock's
+// templates on it, and a connection of the test's own that asks the mock what
+// it saw.
+class PrivateBus {
+public:
+    static constexpr int kWaitMilliseconds = 10000;
+
+    bool Start() {
+        bus_.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
+        if (!bus_.waitForStarted(kWaitMilliseconds)) return false;
+        while (!bus_.canReadLine()) {
+            if (!bus_.waitForReadyRead(kWaitMilliseconds)) return false;
+        }
+        address = QString::fromUtf8(bus_.readLine().trimmed());
+        observer_ =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, kObserver));
+        return observer_->isConnected();
+    }
+
+    // Starts the mock `mockTemplate` (as the system bus's when `system`) and
+    // waits until it owns `service`.
+    bool StartMock(const QString& mockTemplate, const QString& service, bool system) {
+        service_ = service;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(system ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")
+                                  : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           address);
+        mock_.setProcessEnvironment(environment);
+        mock_.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                     system ? QStringLiteral("--system") : QStringLiteral("--session"),
+                     QStringLiteral("--template"), mockTemplate});
+        return QTest::qWaitFor([this] { return Owned(service_); }, kWaitMilliseconds);
+    }
+
+    // Ends the mock and waits until its name is free.
+    bool StopMock() {
+        mock_.terminate();
+        if (!mock_.waitForFinished(kWaitMilliseconds)) return false;
+        return QTest::qWaitFor([this] { return !Owned(service_); }, kWaitMilliseconds);
+    }
+
+    ~PrivateBus() {
+        observer_.reset();
+        QDBusConnection::disconnectFromBus(kObserver);
+        for (QProcess* process : {&mock_, &bus_}) {
+            process->kill();
+            process->waitForFinished(kWaitMilliseconds);
+        }
+    }
+
+    // Asks the mock's object at `path`.
+    QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {}) const {
+        QDBusMessage call = QDBusMessage::createMethodCall(service_, path, interface, method);
+        call.setArguments(arguments);
+        return observer_->call(call);
+    }
+
+    // The arguments of each call of `method` the mock's object at `path` got.
+    QList<QVariantList> MethodCalls(const QString& path, const QString& method) const {
+        const QDBusMessage reply = Call(path, QStringLiteral("org.freedesktop.DBus.Mock"),
+                                        QStringLiteral("GetMethodCalls"), {method});
+        QList<QVariantList> calls;
+        if (reply.type() != QDBusMessage::ReplyMessage) return calls;
+        const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            qulonglong time = 0;
+            QVariantList arguments;
+            list.beginStructure();
+            list >> time >> arguments;
+            list.endStructure();
+            for (QVariant& argument : arguments) {
+                if (argument.canConvert<QDBusVariant>()) {
+                    argument = argument.value<QDBusVariant>().variant();
+                }
+            }
+            calls << arguments;
+        }
+        list.endArray();
+        return calls;
+    }
+
+    bool Owned(const QString& service) const {
+        return observer_->interface()->isServiceRegistered(service);
+    }
+
+    QString address;
+
+private:
+    static inline const QString kObserver = QStringLiteral("private-bus-observer");
+
+    QProcess bus_;
+    QProcess mock_;
+    QString service_;
+    std::unique_ptr<QDBusConnection> observer_;
+};
+
+}  // namespace brisvane::desktop
