@@ -14,6 +14,7 @@ void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time
         // must not ring an alarm the user is replacing.
         state.AlarmTime.reset();
         state.RungDay.reset();
+        state.RangOnRungDay = false;
         outlets.ShowInvalidTimeMessage();
         outlets.ClearEntry();
     } else {
@@ -23,10 +24,17 @@ void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time
                 parsed = asPm;
             }
         }
-        state.AlarmTime = parsed;
         // A time already past today first rings tomorrow; a later one (or the
-        // current second) today.
-        state.RungDay = LatestOccurrenceBefore(*parsed, time.Now());
+        // current second) today. The armed time set again keeps a ring it
+        // has had, so a clock set back afterwards does not ring that day twice.
+        const DayNumber over = LatestOccurrenceBefore(*parsed, time.Now());
+        const bool keepsItsRing = state.AlarmTime == parsed && state.RangOnRungDay &&
+                                  state.RungDay && *state.RungDay >= over;
+        if (!keepsItsRing) {
+            state.RungDay = over;
+            state.RangOnRungDay = false;
+        }
+        state.AlarmTime = parsed;
     }
 
     state.AlarmText = state.AlarmTime ? time.FormatTimeOfDay(*state.AlarmTime) : std::string();

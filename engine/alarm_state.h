@@ -11,9 +11,12 @@ namespace brisvane {
 // 8-bit encoding, as they are stored and handed to the player.
 struct AlarmState {
     std::optional<TimeOfDay> AlarmTime;  // unset: no alarm armed
-    // The day of the alarm's latest occurrence that needs no ring: it rang,
-    // or it had already passed when the alarm was armed. Set with AlarmTime.
+    // The day of the alarm's latest occurrence that needs no ring (set with
+    // AlarmTime), and whether it rang. One that did not ring had passed
+    // already when the alarm was armed or the date was set back; the tick
+    // (alarm_tick.h) makes it due again if the clock goes back before it.
     std::optional<DayNumber> RungDay;
+    bool RangOnRungDay = false;
     std::string AlarmText;   // what the alarm display shows
     std::string ClockText;   // what the clock display shows
     std::string SongPath;    // parameter handed to the player

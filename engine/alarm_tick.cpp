@@ -1,6 +1,21 @@
 #include "engine/alarm_tick.h"
 
 namespace brisvane {
+namespace {
+
+// Moves the mark back when the clock went back before it (the table in the
+// header).
+void FollowClockSetBack(AlarmState& state, TimeOfDay alarm, const LocalTime& now) {
+    if (!state.RungDay) return;
+    const DayNumber over = LatestOccurrenceBefore(alarm, now);
+    const bool wentBack = state.RangOnRungDay ? now.day < *state.RungDay : over < *state.RungDay;
+    if (wentBack) {
+        state.RungDay = over;
+        state.RangOnRungDay = false;
+    }
+}
+
+}  // namespace
 
 DayNumber LatestOccurrence(TimeOfDay alarm, const LocalTime& now) {
     return now.time >= alarm ? now.day : now.day - 1;
@@ -21,16 +36,13 @@ void Tick(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time) {
     // Every step reads the clock afresh, as the second may turn between them.
     if (state.AlarmTime) {
         const LocalTime now = time.Now();
-        // The date went back before the day that rang (the clock was
-        // corrected): what is past now needs no ring, what is ahead does.
-        if (state.RungDay && now.day < *state.RungDay) {
-            state.RungDay = LatestOccurrenceBefore(*state.AlarmTime, now);
-        }
+        FollowClockSetBack(state, *state.AlarmTime, now);
         const DayNumber due = LatestOccurrence(*state.AlarmTime, now);
         if (!state.RungDay || due > *state.RungDay) {
             // Done before any outlet runs: one that opens a nested event loop
             // lets the next tick in, which must not ring this one again.
             state.RungDay = due;
+            state.RangOnRungDay = true;
             outlets.SoundBeep();
             outlets.SetAlertLowerText(kWakeUpText);
             outlets.ShowRingingAlert();

@@ -165,6 +165,33 @@ const Timeline kTimelines[] = {
     {"DateSetBackRingsAtTheNextAlarmTime",
      {Arm(0, At(6, 0), "6:30"), TickAt(0, At(6, 30, 1), O::Rings), TickAt(-365, At(8, 0), O::Quiet),
       TickAt(-365, At(12, 0), O::Quiet), TickAt(-364, At(6, 30, 1), O::Rings)}},
+    // The example in alarm_tick.h: armed after its time, then the clock is
+    // corrected back before it the same morning.
+    {"ClockSetBackBeforeAPassedAlarmRingsIt",
+     {Arm(1, At(7, 0), "6:30"), TickAt(1, At(7, 0, 1), O::Quiet), TickAt(1, At(6, 0), O::Quiet),
+      TickAt(1, At(6, 30, 0), O::Skipped), TickAt(1, At(6, 30, 1), O::Rings),
+      TickAt(1, At(6, 0), O::Quiet), TickAt(1, At(6, 30, 1), O::Quiet),
+      TickAt(2, At(6, 30, 1), O::Rings)}},
+    {"DateSetBackBeforeAPassedAlarmRingsIt",
+     {Arm(1, At(7, 0), "6:30"), TickAt(0, At(12, 0), O::Quiet), TickAt(0, At(23, 59, 59), O::Quiet),
+      TickAt(1, At(6, 30, 1), O::Rings), TickAt(1, At(6, 30, 2), O::Quiet)}},
+    {"ClockSetBackNotBelowAPassedAlarmWaitsForTomorrow",
+     {Arm(1, At(7, 0), "6:30"), TickAt(1, At(6, 45), O::Quiet), TickAt(1, At(23, 0), O::Quiet),
+      TickAt(2, At(6, 30, 1), O::Rings)}},
+    // Setting the same time again does not undo the ring it has had; a new
+    // time has not rung yet.
+    {"TheArmedTimeSetAgainKeepsItsRingThroughASetBack",
+     {Arm(1, At(6, 0), "6:30"), TickAt(1, At(6, 30, 1), O::Rings), Arm(1, At(7, 0), "6:30"),
+      TickAt(1, At(6, 0), O::Quiet), Arm(1, At(6, 10), "6:30"), TickAt(1, At(6, 30, 1), O::Quiet),
+      TickAt(2, At(6, 30, 1), O::Rings)}},
+    {"ANewTimeArmedAfterItsHourRingsAfterASetBack",
+     {Arm(1, At(6, 0), "6:30"), TickAt(1, At(6, 30, 1), O::Rings), Arm(1, At(7, 0), "6:45"),
+      TickAt(1, At(6, 40), O::Quiet), TickAt(1, At(6, 45, 1), O::Rings),
+      TickAt(1, At(6, 45, 2), O::Quiet)}},
+    // The ring came on a date the clock had wrong: the next morning rings.
+    {"DateSetBackADayAfterTheRingRingsTheNextMorning",
+     {Arm(1, At(6, 0), "6:30"), TickAt(1, At(6, 30, 1), O::Rings), TickAt(0, At(23, 0), O::Quiet),
+      TickAt(1, At(6, 30, 1), O::Rings), TickAt(1, At(6, 30, 2), O::Quiet)}},
     {"NoAlarmNeverRings",
      {TickAt(0, At(0, 0, 0), O::Quiet), TickAt(0, At(6, 30, 0), O::Quiet),
       TickAt(1, At(23, 59, 59), O::Quiet)}},
