@@ -17,27 +17,24 @@ void FollowClockSetBack(AlarmState& state, TimeOfDay alarm, const LocalTime& now
 
 }  // namespace
 
-DayNumber LatestOccurrence(TimeOfDay alarm, const LocalTime& now) {
-    return now.time >= alarm ? now.day : now.day - 1;
-}
-
 DayNumber LatestOccurrenceBefore(TimeOfDay alarm, const LocalTime& now) {
     return now.time > alarm ? now.day : now.day - 1;
 }
 
 void Tick(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time) {
-    // During the alarm's own second the displays stand still, so the ring
-    // comes on the first tick of the next second.
-    if (!state.AlarmText.empty() &&
-        state.AlarmText == time.FormatTimeOfDay(time.CurrentTimeOfDay())) {
-        return;
-    }
+    // One reading for the whole tick: a second turning between two readings
+    // would let the ring into the alarm's own second.
+    const LocalTime now = time.Now();
+    const std::string shown = time.FormatTimeOfDay(now.time);
 
-    // Every step reads the clock afresh, as the second may turn between them.
+    // Before the skip, so a clock set back into the alarm's own second rings
+    // at the end of it.
+    if (state.AlarmTime) FollowClockSetBack(state, *state.AlarmTime, now);
+
+    if (!state.AlarmText.empty() && state.AlarmText == shown) return;
+
     if (state.AlarmTime) {
-        const LocalTime now = time.Now();
-        FollowClockSetBack(state, *state.AlarmTime, now);
-        const DayNumber due = LatestOccurrence(*state.AlarmTime, now);
+        const DayNumber due = LatestOccurrenceBefore(*state.AlarmTime, now);
         if (!state.RungDay || due > *state.RungDay) {
             // Done before any outlet runs: one that opens a nested event loop
             // lets the next tick in, which must not ring this one again.
@@ -50,9 +47,9 @@ void Tick(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time) {
         }
     }
 
-    state.ClockText = time.FormatTimeOfDay(time.CurrentTimeOfDay());
+    state.ClockText = shown;
     outlets.ShowClockText(state.ClockText);
-    outlets.SetAlertUpperText(time.FormatTimeOfDay(time.CurrentTimeOfDay()));
+    outlets.SetAlertUpperText(shown);
 }
 
 }  // namespace brisvane

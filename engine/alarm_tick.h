@@ -8,15 +8,21 @@ namespace brisvane {
 // The text the alert window shows when the alarm rings.
 inline constexpr const char* kWakeUpText = "WAKE UP !!!";
 
-// The day of the alarm's latest occurrence at or before `now`: today once the
-// time of day has reached the alarm, else yesterday.
-DayNumber LatestOccurrence(TimeOfDay alarm, const LocalTime& now);
-// The same, strictly before `now`: an alarm for the current second is still ahead.
+// The day of the alarm's latest occurrence whose second is over at `now`:
+// today once the clock is past the alarm's second, else yesterday. An alarm
+// for the current second is still ahead.
 DayNumber LatestOccurrenceBefore(TimeOfDay alarm, const LocalTime& now);
 
-// One heartbeat of the clock, run every 500 ms: keeps the displays current and
-// rings an armed alarm once for each day's occurrence, on the first tick at or
-// after it (so a tick missed while the machine slept rings on waking).
+// One heartbeat of the clock, run just after the second turns (tick_pace.h).
+// It reads the clock once, and that one reading decides everything the tick
+// does:
+// 1. When the clock has gone back (below), the day's ring may be due again.
+// 2. During the alarm's own second the tick stops here: the displays stand
+//    still, and the ring waits for the next second.
+// 3. The alarm rings once for each day's occurrence, on the first tick after
+//    its second, so a tick missed while the machine slept rings on waking.
+//    `RungDay` becomes that day, rung.
+// 4. The clock displays show the reading.
 //
 // A clock set back. The mark is `RungDay` and `RangOnRungDay`; "over" is
 // LatestOccurrenceBefore of the reading:
@@ -32,6 +38,7 @@ DayNumber LatestOccurrenceBefore(TimeOfDay alarm, const LocalTime& now);
 //   step   clock            mark        the tick
 //   arm    day 1 07:00:00   1, passed   -
 //   tick   day 1 06:00:00   0, passed   quiet: set back, day 1's ring is due
+//   tick   day 1 06:30:00   0, passed   skipped: the alarm's own second
 //   tick   day 1 06:30:01   1, rang     rings
 //   tick   day 1 06:00:00   1, rang     quiet: set back again, day 1 rang
 //   tick   day 1 06:30:01   1, rang     quiet

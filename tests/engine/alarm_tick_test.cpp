@@ -172,6 +172,9 @@ const Timeline kTimelines[] = {
       TickAt(1, At(6, 30, 0), O::Skipped), TickAt(1, At(6, 30, 1), O::Rings),
       TickAt(1, At(6, 0), O::Quiet), TickAt(1, At(6, 30, 1), O::Quiet),
       TickAt(2, At(6, 30, 1), O::Rings)}},
+    {"ClockSetBackIntoTheAlarmsOwnSecondRingsAtItsEnd",
+     {Arm(1, At(7, 0), "6:30"), TickAt(1, At(6, 30, 0), O::Skipped),
+      TickAt(1, At(6, 30, 1), O::Rings)}},
     {"DateSetBackBeforeAPassedAlarmRingsIt",
      {Arm(1, At(7, 0), "6:30"), TickAt(0, At(12, 0), O::Quiet), TickAt(0, At(23, 59, 59), O::Quiet),
       TickAt(1, At(6, 30, 1), O::Rings), TickAt(1, At(6, 30, 2), O::Quiet)}},
@@ -244,17 +247,23 @@ TEST_F(TickTest, SkipUsesTheFirstReadingAndStopsThere) {
     EXPECT_EQ(state.ClockText, "06:29:59");
 }
 
-TEST_F(TickTest, RingAndDisplaysEachReadTheClockAfresh) {
+// A tick that starts at 06:29:59.999 finds 06:30:00 at any later reading: it
+// must neither ring then nor show the alarm's own second.
+TEST_F(TickTest, OneReadingDecidesTheWholeTick) {
     ArmAtHalfPastSix();
-    // Skip test sees 06:29:59, the ring rule 06:30:00, the displays the next two.
     AdvancingClock clock(At(6, 29, 59), 1);
+    const TimeServices time{clock, format};
 
-    Tick(state, outlets, {clock, format});
+    Tick(state, outlets, time);
+    EXPECT_EQ(outlets.Take(), QuietCalls("06:29:59"));
+    EXPECT_EQ(clock.reads, 1);
 
-    EXPECT_EQ(outlets.calls,
-              (std::vector<std::string>{"SoundBeep()", "SetAlertLowerText(WAKE UP !!!)",
-                                        "ShowRingingAlert()", "LaunchPlayer()",
-                                        "ShowClockText(06:30:01)", "SetAlertUpperText(06:30:02)"}));
+    Tick(state, outlets, time);  // 06:30:00
+    EXPECT_EQ(outlets.Take(), std::vector<std::string>());
+
+    Tick(state, outlets, time);
+    EXPECT_EQ(outlets.Take(), RingCalls("06:30:01"));
+    EXPECT_EQ(clock.reads, 3);
     EXPECT_EQ(state.ClockText, "06:30:01");
 }
 
