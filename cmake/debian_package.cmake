@@ -37,12 +37,25 @@ and set the alarm: it is armed daily for as long as the program runs. When
 it rings, Brisvane sounds the desktop's alarm, shows WAKE UP on its
 full-screen alert window and starts your own MP3 player with the song you
 chose. While an alarm is armed, it keeps the machine from idling into sleep.")
-# The libraries come from the binary's own needs; besides them it needs the
-# fonts its windows name (Arial's stand-in Liberation Sans) and xdg-open,
-# which opens the homepage in the user's web browser.
+# The libraries come from the binary's own needs (libqt6gui6 holds Qt's X11
+# platform plugin, xcb, itself). Besides them: Qt's other platform plugins,
+# which libqt6gui6 only recommends, so that an install without recommends
+# offers the same platforms as one with them; the fonts its windows name (Arial's stand-in Liberation Sans); and xdg-open, which
+# opens the homepage in the user's web browser.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, xdg-utils")
 # libcanberra's PulseAudio backend, through which PulseAudio and PipeWire
 # desktops play the alarm sound (the sound theme comes with libcanberra).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse")
+
+# Stripping (CPack's, for the package) leaves the compilers' notes in the
+# .comment and .note sections, which nothing reads; they go too, as Debian's
+# own packaging removes them. This runs after the program is installed.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(
+      COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/brisvane\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 include(CPack)

@@ -3,6 +3,8 @@
 # Debian package, build/brisvane_<version>_<architecture>.deb, which
 #   sudo apt install ./build/brisvane_<version>_<architecture>.deb
 # installs with its menu entry, icons, AppStream description and manual page.
+# The build is hardened as Debian's own packages are (dpkg-buildflags, in
+# cmake/debian_build_flags.cmake), and the package's program is stripped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh

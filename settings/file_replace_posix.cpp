@@ -157,8 +157,10 @@ int TakeOverPermissions(int fd, const struct stat& old) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) return errno;
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        // Only the superuser may give a file away; anyone else keeps it.
-        (void)::fchown(fd, old.st_uid, old.st_gid);
+        // Only the superuser may give a file away; anyone else keeps it, so a
+        // refusal is no failure (a cast to void does not silence the
+        // hardened build's unused-result warning).
+        [[maybe_unused]] const int given = ::fchown(fd, old.st_uid, old.st_gid);
     }
     if ((now.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
         return errno;

@@ -6,8 +6,8 @@
 # leaving nothing of it behind.
 #   package_test.sh SOURCE_DIR BUILD_DIR ARTIFACT_FOLDER
 # Needs root (or sudo without a password) to install; skips (status 77)
-# without. Runs on this machine one at a time (a lock), and purges a package
-# an earlier, interrupted run left installed.
+# without, and when a brisvane package is on the system already, which it
+# would replace and then purge. Runs on this machine one at a time (a lock).
 set -euo pipefail
 
 [ $# -eq 3 ] || { echo "usage: $0 SOURCE_DIR BUILD_DIR ARTIFACT_FOLDER" >&2; exit 2; }
@@ -45,9 +45,11 @@ purge() { as_root apt-get purge -y -q -o DPkg::Lock::Timeout=300 "$package" >>"$
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -qx 'install ok installed'; }
 known() { dpkg-query -W "$package" >/dev/null 2>&1 && ! dpkg-query -W -f='${Status}' "$package" | grep -q 'not-installed$'; }
 
+# The user's own Brisvane is never touched: this test would replace it with
+# the build's package and purge that at the end.
 if known; then
-    log "a $package package is on the system already (left by an interrupted run?): purging it first"
-    purge || fail "could not purge the $package package found at the start"
+    echo "SKIP [package]: a $package package ($(dpkg-query -W -f='${Version}, ${Status}' "$package")) is on this system, and this test would replace it and then purge it; it runs only where no $package package is installed (sudo apt purge $package removes it, also one an interrupted run of this test left behind)"
+    exit 77
 fi
 cleanup() {
     local status=$?
@@ -67,15 +69,28 @@ log "$(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends); Installed-Size:
 
 # --- lintian ---------------------------------------------------------------
 log "lintian"
-lintian --fail-on error --info "$deb" >"$artifacts/lintian.log" 2>&1 ||
-    fail "lintian found errors:
-$(grep -E '^E:' "$artifacts/lintian.log" || tail -n 20 "$artifacts/lintian.log")"
+# Every tag is read, informational ones too: an error or a warning fails, and
+# so does any sign of a build without Debian's hardening flags or strip.
+lintian --fail-on none --info --display-info "$deb" >"$artifacts/lintian.log" 2>&1 ||
+    fail "lintian did not run: $(tail -n 5 "$artifacts/lintian.log")"
+bad_tags=$(grep -E '^[EW]: |^[A-Z]: [^ ]+: (hardening-[^ ]+|binary-has-unneeded-section)' "$artifacts/lintian.log" || true)
+[ -z "$bad_tags" ] || fail "lintian:
+$bad_tags"
+log "lintian: $(grep -cE '^[A-Z]: ' "$artifacts/lintian.log" || true) tags, none an error, a warning or about hardening"
 
 # --- install ---------------------------------------------------------------
 log "apt-get install"
 as_root apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=300 "$deb" \
     >>"$artifacts/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 5 "$artifacts/apt.log")"
 installed || fail "the package is not installed after apt-get install"
+# Qt loads its platform plugin at run time, where the package's library
+# dependencies cannot see it: the package that holds the X11 one must be a
+# dependency of its own.
+xcb_plugin=$(dpkg-query -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n 1 | cut -d: -f1) ||
+    true
+[ -n "$xcb_plugin" ] || fail "no installed package holds Qt's xcb platform plugin"
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -qx "$xcb_plugin" ||
+    fail "the package does not depend on $xcb_plugin, which holds Qt's xcb platform plugin"
 dpkg-query -L "$package" | sort >"$artifacts/installed-paths.txt"
 files=()
 while read -r path; do
