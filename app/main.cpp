@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -80,6 +81,16 @@ int main(int argc, char** argv) {
         brisvane::desktop::AlarmSound sound(QString::fromUtf16(kProgramName),
                                             QString::fromUtf16(kDesktopEntryName),
                                             &brisvane::desktop::DefaultBeep);
+        // Why a ring sounded the plain beep, said once: each ring of a run
+        // without a sound server would say the same.
+        QObject::connect(&sound, &brisvane::desktop::AlarmSound::fellBack, &app,
+                         [told = false](const QString& reason) mutable {
+                             if (told) return;
+                             told = true;
+                             std::fprintf(stderr, "%s: the alarm sounds as the plain beep: %s\n",
+                                          qPrintable(QString::fromUtf16(kProgramName)),
+                                          qPrintable(reason));
+                         });
         brisvane::desktop::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
         brisvane::desktop::DesktopRingNotice ringNotice(QString::fromUtf16(kProgramName),
                                                         QString::fromUtf16(kDesktopEntryName));

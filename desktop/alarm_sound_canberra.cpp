@@ -19,6 +19,7 @@ constexpr int kStopWaitMilliseconds = 250;
 
 // Plays the event on the sound thread; one canberra context serves every
 // ring, so a sound still playing is cut off only when the program ends.
+// ca_context_play returns once the server has started the event, or failed.
 class AlarmSound::Player : public QObject {
     Q_OBJECT
 
@@ -27,17 +28,21 @@ public:
         : applicationName_(std::move(applicationName)), applicationId_(std::move(applicationId)) {}
     ~Player() override { Close(); }
 
-    void Play() {
+    void Play(quint64 ring) {
         const int result = Start();
-        if (result != CA_SUCCESS) {
-            // A server that went away is looked for afresh at the next ring.
-            Close();
-            emit failed(QString::fromUtf8(ca_strerror(result)));
+        if (result == CA_SUCCESS) {
+            emit started(ring);
+            return;
         }
+        // A context whose server went away stays broken: the next ring
+        // connects afresh.
+        Close();
+        emit failed(ring, QString::fromUtf8(ca_strerror(result)));
     }
 
 signals:
-    void failed(const QString& reason);
+    void started(quint64 ring);
+    void failed(quint64 ring, const QString& reason);
 
 private:
     int Start() {
@@ -71,13 +76,6 @@ private:
     ca_context* context_ = nullptr;
 };
 
-AlarmSound::AlarmSound(QString applicationName, QString applicationId,
-                       std::function<void()> platformBeep, QObject* parent)
-    : QObject(parent),
-      applicationName_(std::move(applicationName)),
-      applicationId_(std::move(applicationId)),
-      platformBeep_(std::move(platformBeep)) {}
-
 AlarmSound::~AlarmSound() {
     if (!thread_) return;
     thread_->quit();
@@ -96,15 +94,33 @@ void AlarmSound::Play() {
         player_->moveToThread(thread_.get());
         connect(thread_.get(), &QThread::finished, player_, &QObject::deleteLater);
         // Queued back to this thread, where the platform beep belongs.
-        connect(player_, &Player::failed, this, &AlarmSound::FallBack);
+        connect(player_, &Player::started, this, [this](quint64 ring) { Settle(ring, {}); });
+        connect(player_, &Player::failed, this, &AlarmSound::Settle);
+        connect(&startBound_, &QTimer::timeout, this, [this] {
+            Settle(ring_, QStringLiteral("the sound server did not start the sound within %1 ms")
+                              .arg(startBound_.interval()));
+        });
         thread_->start();
     }
-    QMetaObject::invokeMethod(player_, &Player::Play, Qt::QueuedConnection);
+    // A ring still waiting on a hung server is settled by its bound first.
+    ++ring_;
+    settled_ = false;
+    startBound_.start();
+    QMetaObject::invokeMethod(
+        player_, [player = player_, ring = ring_] { player->Play(ring); }, Qt::QueuedConnection);
 }
 
-void AlarmSound::FallBack(const QString& reason) {
+void AlarmSound::Settle(quint64 ring, const QString& failure) {
+    // An answer that comes after the bound, or for an earlier ring, is too late.
+    if (ring != ring_ || settled_) return;
+    settled_ = true;
+    startBound_.stop();
+    if (failure.isEmpty()) {
+        emit started();
+        return;
+    }
     platformBeep_();
-    emit fellBack(reason);
+    emit fellBack(failure);
 }
 
 }  // namespace brisvane::desktop
