@@ -46,12 +46,12 @@ constexpr int kDotsPerMeter = 3780;
 // Outlines are taken at this pixel size and then scaled to fit their picture.
 constexpr int kOutlineSize = 200;
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-QFont letteringFont() {
+QFont LetteringFont() {
     if (!QFontDatabase::families().contains(kFontFamily) ||
         !QFontDatabase::styles(kFontFamily).contains(kFontStyle)) {
-        fail(QStringLiteral("font \"%1 %2\" is not installed (Debian package fonts-liberation)")
+        Fail(QStringLiteral("font \"%1 %2\" is not installed (Debian package fonts-liberation)")
                  .arg(kFontFamily, kFontStyle));
     }
     QFont font(kFontFamily);
@@ -62,14 +62,14 @@ QFont letteringFont() {
     font.setStyleStrategy(QFont::NoFontMerging);
     const QFontInfo info(font);
     if (info.family() != kFontFamily || !info.bold() || !info.italic()) {
-        fail(QStringLiteral("font system gave \"%1\" in place of \"%2 %3\"")
+        Fail(QStringLiteral("font system gave \"%1\" in place of \"%2 %3\"")
                  .arg(info.family(), kFontFamily, kFontStyle));
     }
     return font;
 }
 
 // One line of lettering as an outline, its baseline at y = 0.
-QPainterPath lineOutline(const QFont& font, const QString& text) {
+QPainterPath LineOutline(const QFont& font, const QString& text) {
     QPainterPath path;
     path.addText(0, 0, font, text);
     return path;
@@ -77,11 +77,11 @@ QPainterPath lineOutline(const QFont& font, const QString& text) {
 
 // Scales and moves `outline` so that it, with its shadow, fills `size` less `margin` on every
 // side, centred by the letters' own extent.
-QPainterPath fitted(const QPainterPath& outline, const QSize& size, qreal margin, qreal shadow) {
+QPainterPath Fitted(const QPainterPath& outline, const QSize& size, qreal margin, qreal shadow) {
     const QRectF ink = outline.boundingRect();
-    const qreal room_w = size.width() - 2 * margin - shadow;
-    const qreal room_h = size.height() - 2 * margin - shadow;
-    const qreal scale = std::min(room_w / ink.width(), room_h / ink.height());
+    const qreal roomWidth = size.width() - 2 * margin - shadow;
+    const qreal roomHeight = size.height() - 2 * margin - shadow;
+    const qreal scale = std::min(roomWidth / ink.width(), roomHeight / ink.height());
     const QPointF centre((size.width() - shadow) / 2.0, (size.height() - shadow) / 2.0);
     QTransform transform;
     transform.translate(centre.x(), centre.y());
@@ -90,7 +90,7 @@ QPainterPath fitted(const QPainterPath& outline, const QSize& size, qreal margin
     return transform.map(outline);
 }
 
-QImage blankPicture(const QSize& size) {
+QImage BlankPicture(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(kBackground);
     image.setDotsPerMeterX(kDotsPerMeter);
@@ -98,8 +98,8 @@ QImage blankPicture(const QSize& size) {
     return image;
 }
 
-QImage letteredPicture(const QSize& size, const QPainterPath& letters, qreal shadow) {
-    QImage image = blankPicture(size);
+QImage LetteredPicture(const QSize& size, const QPainterPath& letters, qreal shadow) {
+    QImage image = BlankPicture(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -109,28 +109,28 @@ QImage letteredPicture(const QSize& size, const QPainterPath& letters, qreal sha
 }
 
 // A single word or line: button faces, banners.
-QImage wordPicture(const QFont& font, const QString& text, const QSize& size, qreal margin,
+QImage WordPicture(const QFont& font, const QString& text, const QSize& size, qreal margin,
                    qreal shadow) {
-    return letteredPicture(size, fitted(lineOutline(font, text), size, margin, shadow), shadow);
+    return LetteredPicture(size, Fitted(LineOutline(font, text), size, margin, shadow), shadow);
 }
 
 // Several lines, each centred, at one common letter size and an even line pitch.
-QImage linesPicture(const QFont& font, const QStringList& lines, const QSize& size, qreal margin,
+QImage LinesPicture(const QFont& font, const QStringList& lines, const QSize& size, qreal margin,
                     qreal shadow, qreal pitch) {
     QPainterPath block;
     for (int i = 0; i < lines.size(); ++i) {
-        const QPainterPath line = lineOutline(font, lines[i]);
+        const QPainterPath line = LineOutline(font, lines[i]);
         const QRectF ink = line.boundingRect();
         block.addPath(line.translated(-ink.center().x(), i * pitch * kOutlineSize));
     }
-    return letteredPicture(size, fitted(block, size, margin, shadow), shadow);
+    return LetteredPicture(size, Fitted(block, size, margin, shadow), shadow);
 }
 
 // The icon: a grey cube seen from above, its edges drawn in cyan pixel steps of two across and
 // one down, the usual way to draw an isometric edge on a pixel grid.
 enum IconColour : uchar { kClear, kEdge, kTop, kLeft, kRight, kIconColours };
 
-QVector<QRgb> iconColourTable() {
+QVector<QRgb> IconColourTable() {
     QVector<QRgb> table(kIconColours);
     table[kClear] = qRgba(0, 0, 0, 0);
     table[kEdge] = qRgb(0, 255, 255);
@@ -140,29 +140,29 @@ QVector<QRgb> iconColourTable() {
     return table;
 }
 
-void setPixel(QImage& image, int x, int y, IconColour colour) { image.setPixel(x, y, colour); }
+void SetPixel(QImage& image, int x, int y, IconColour colour) { image.setPixel(x, y, colour); }
 
 // Two pixels per row for `rows` rows, starting at (x, y), moving `dx` (+1 or -1) across each row.
-void isometricEdge(QImage& image, int x, int y, int dx, int rows) {
+void IsometricEdge(QImage& image, int x, int y, int dx, int rows) {
     for (int row = 0; row < rows; ++row) {
-        setPixel(image, x + 2 * row * dx, y + row, kEdge);
-        setPixel(image, x + (2 * row + 1) * dx, y + row, kEdge);
+        SetPixel(image, x + 2 * row * dx, y + row, kEdge);
+        SetPixel(image, x + (2 * row + 1) * dx, y + row, kEdge);
     }
 }
 
-void verticalEdge(QImage& image, int x, int top, int bottom) {
-    for (int y = top; y <= bottom; ++y) setPixel(image, x, y, kEdge);
+void VerticalEdge(QImage& image, int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y) SetPixel(image, x, y, kEdge);
 }
 
 // Fills the clear region around (x, y), moving only across rows and columns, so the two-pixel
 // steps of the edges hold it in.
-void fillFace(QImage& image, int x, int y, IconColour colour) {
+void FillFace(QImage& image, int x, int y, IconColour colour) {
     std::vector<QPoint> todo{QPoint(x, y)};
     while (!todo.empty()) {
         const QPoint p = todo.back();
         todo.pop_back();
         if (!image.rect().contains(p) || image.pixelIndex(p) != kClear) continue;
-        setPixel(image, p.x(), p.y(), colour);
+        SetPixel(image, p.x(), p.y(), colour);
         todo.insert(todo.end(),
                     {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
     }
@@ -170,46 +170,46 @@ void fillFace(QImage& image, int x, int y, IconColour colour) {
 
 // The cube drawn natively at `size` pixels, a multiple of 8: its slanted edges take size / 4 rows
 // each, the far corner sits one row below the top and the near corner at the bottom.
-QImage iconPicture(int size) {
-    const int kTopRow = 1;                       // the far corner of the top face
-    const int kSteps = size / 4;                 // rows of each slanted edge
-    const int kSideRow = kTopRow + kSteps - 1;   // the left and right corners
-    const int kNearRow = kSideRow + kSteps - 1;  // the near corner of the top face
-    const int kHeight = kNearRow;                // length of the upright edges
-    const int kLeftX = 0;
-    const int kRightX = size - 1;
-    const int kMidLeft = size / 2 - 1;
-    const int kMidRight = size / 2;
+QImage IconPicture(int size) {
+    const int topRow = 1;                     // the far corner of the top face
+    const int steps = size / 4;               // rows of each slanted edge
+    const int sideRow = topRow + steps - 1;   // the left and right corners
+    const int nearRow = sideRow + steps - 1;  // the near corner of the top face
+    const int height = nearRow;               // length of the upright edges
+    const int leftX = 0;
+    const int rightX = size - 1;
+    const int midLeft = size / 2 - 1;
+    const int midRight = size / 2;
 
     QImage image(size, size, QImage::Format_Indexed8);
-    image.setColorTable(iconColourTable());
+    image.setColorTable(IconColourTable());
     image.fill(kClear);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
 
     // Top face.
-    isometricEdge(image, kMidLeft, kTopRow, -1, kSteps);
-    isometricEdge(image, kMidRight, kTopRow, +1, kSteps);
-    isometricEdge(image, kLeftX, kSideRow, +1, kSteps);
-    isometricEdge(image, kRightX, kSideRow, -1, kSteps);
+    IsometricEdge(image, midLeft, topRow, -1, steps);
+    IsometricEdge(image, midRight, topRow, +1, steps);
+    IsometricEdge(image, leftX, sideRow, +1, steps);
+    IsometricEdge(image, rightX, sideRow, -1, steps);
     // Upright edges.
-    verticalEdge(image, kLeftX, kSideRow, kSideRow + kHeight);
-    verticalEdge(image, kRightX, kSideRow, kSideRow + kHeight);
-    verticalEdge(image, kMidLeft, kNearRow, kNearRow + kHeight);
-    verticalEdge(image, kMidRight, kNearRow, kNearRow + kHeight);
+    VerticalEdge(image, leftX, sideRow, sideRow + height);
+    VerticalEdge(image, rightX, sideRow, sideRow + height);
+    VerticalEdge(image, midLeft, nearRow, nearRow + height);
+    VerticalEdge(image, midRight, nearRow, nearRow + height);
     // Bottom edges.
-    isometricEdge(image, kLeftX, kSideRow + kHeight, +1, kSteps);
-    isometricEdge(image, kRightX, kSideRow + kHeight, -1, kSteps);
+    IsometricEdge(image, leftX, sideRow + height, +1, steps);
+    IsometricEdge(image, rightX, sideRow + height, -1, steps);
 
-    fillFace(image, size / 2, (kTopRow + kNearRow) / 2, kTop);
-    fillFace(image, size / 4, kNearRow + kHeight / 2, kLeft);
-    fillFace(image, 3 * size / 4, kNearRow + kHeight / 2, kRight);
+    FillFace(image, size / 2, (topRow + nearRow) / 2, kTop);
+    FillFace(image, size / 4, nearRow + height / 2, kLeft);
+    FillFace(image, 3 * size / 4, nearRow + height / 2, kRight);
     return image;
 }
 
 // Each pixel of `image` as a square of `factor` pixels, so a large icon keeps the small one's
 // crisp steps and its colour table.
-QImage enlarged(const QImage& image, int factor) {
+QImage Enlarged(const QImage& image, int factor) {
     QImage large(image.size() * factor, QImage::Format_Indexed8);
     large.setColorTable(image.colorTable());
     large.setDotsPerMeterX(kDotsPerMeter);
@@ -222,50 +222,50 @@ QImage enlarged(const QImage& image, int factor) {
     return large;
 }
 
-void save(const QImage& image, const QDir& folder, const QString& name) {
+void Save(const QImage& image, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name);
     QImageWriter writer(path, "png");
     if (!writer.write(image)) {
-        fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
+        Fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
     }
 }
 
-void drawAll(const QDir& folder) {
-    const QFont font = letteringFont();
+void DrawAll(const QDir& folder) {
+    const QFont font = LetteringFont();
     // Buttons and banners: letters as large as their picture allows, a two-pixel shadow.
     constexpr qreal kMargin = 2;
     constexpr qreal kShadowSize = 2;
-    save(wordPicture(font, QStringLiteral("Set Alarm"), QSize(122, 30), kMargin, kShadowSize),
+    Save(WordPicture(font, QStringLiteral("Set Alarm"), QSize(122, 30), kMargin, kShadowSize),
          folder, QStringLiteral("set_alarm.png"));
-    save(wordPicture(font, QStringLiteral("Exit"), QSize(57, 28), kMargin, kShadowSize), folder,
+    Save(WordPicture(font, QStringLiteral("Exit"), QSize(57, 28), kMargin, kShadowSize), folder,
          QStringLiteral("exit.png"));
-    save(wordPicture(font, QStringLiteral("Back"), QSize(72, 29), kMargin, kShadowSize), folder,
+    Save(WordPicture(font, QStringLiteral("Back"), QSize(72, 29), kMargin, kShadowSize), folder,
          QStringLiteral("back.png"));
-    save(wordPicture(font, QStringLiteral("Ok"), QSize(46, 26), kMargin, kShadowSize), folder,
+    Save(WordPicture(font, QStringLiteral("Ok"), QSize(46, 26), kMargin, kShadowSize), folder,
          QStringLiteral("ok.png"));
-    save(wordPicture(font, QStringLiteral("MP3 Player Locator"), QSize(238, 33), kMargin,
+    Save(WordPicture(font, QStringLiteral("MP3 Player Locator"), QSize(238, 33), kMargin,
                      kShadowSize),
          folder, QStringLiteral("player_locator_banner.png"));
-    save(wordPicture(font, QStringLiteral("Song Locator"), QSize(168, 34), kMargin, kShadowSize),
+    Save(WordPicture(font, QStringLiteral("Song Locator"), QSize(168, 34), kMargin, kShadowSize),
          folder, QStringLiteral("song_locator_banner.png"));
-    save(linesPicture(font,
+    Save(LinesPicture(font,
                       {QStringLiteral("Brisvane V 1.0"), QStringLiteral("Product Design"),
                        QStringLiteral("Ellis Marrow")},
                       QSize(184, 113), 6, kShadowSize, 1.25),
          folder, QStringLiteral("credits.png"));
     // The long address needs small letters, which a one-pixel shadow keeps readable.
-    save(wordPicture(font, QStringLiteral("E-Mail: ellis.marrow@quillon.example"), QSize(266, 26),
+    Save(WordPicture(font, QStringLiteral("E-Mail: ellis.marrow@quillon.example"), QSize(266, 26),
                      kMargin, 1),
          folder, QStringLiteral("contact_banner.png"));
     // The icon every window carries, and the desktop's sizes of it: drawn natively up to 32
     // pixels, the larger ones enlarged from a native one by whole pixels.
-    save(iconPicture(32), folder, QStringLiteral("icon.png"));
+    Save(IconPicture(32), folder, QStringLiteral("icon.png"));
     const struct {
         int size;
         int drawn;
     } desktopIcons[] = {{16, 16}, {24, 24}, {48, 24}, {64, 32}, {128, 32}, {256, 32}};
     for (const auto& icon : desktopIcons) {
-        save(enlarged(iconPicture(icon.drawn), icon.size / icon.drawn), folder,
+        Save(Enlarged(IconPicture(icon.drawn), icon.size / icon.drawn), folder,
              QStringLiteral("icon_%1.png").arg(icon.size));
     }
 }
@@ -285,10 +285,10 @@ int main(int argc, char** argv) {
     const QDir folder(arguments.at(1));
     try {
         if (!folder.exists()) {
-            brisvane::pictures::fail(
+            brisvane::pictures::Fail(
                 QStringLiteral("output folder %1 does not exist").arg(folder.path()));
         }
-        brisvane::pictures::drawAll(folder);
+        brisvane::pictures::DrawAll(folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "draw_pictures: %s\n", error.what());
         return 1;
