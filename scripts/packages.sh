@@ -5,6 +5,9 @@ BUILD_PACKAGES=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop)
 # What the end-to-end tests and scripts/screenshots.sh run the program with.
 E2E_PACKAGES=(xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
+# Drawing the pictures (scripts/draw-pictures.sh), which the tests check too:
+# the icon is rendered from its outline with Qt SVG.
+PICTURE_PACKAGES=(qt6-svg-dev)
 # Making the Debian package (scripts/package.sh): dpkg-shlibdeps finds the
 # libraries it needs, file tells CPack which files are programs.
 PACKAGE_PACKAGES=(dpkg-dev file)
@@ -16,6 +19,7 @@ PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appst
 # Besides: a sound server of the tests' own with its recorder and sox to
 # measure it, and a mock logind on a private bus with dbus-send to ask it.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
+  "${PICTURE_PACKAGES[@]}"
   "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils sox python3-dbusmock dbus-bin)
 # The Windows build, tested under wine: the cross compiler, 64-bit wine
 # alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources

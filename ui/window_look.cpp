@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -105,9 +106,11 @@ QLabel* AddLabel(QWidget* parent, const QString& objectName, const QRect& geomet
 }
 
 void ShowPicture(QLabel& label, const QString& picturePath, const QString& reads) {
-    const QPixmap picture(picturePath);
-    label.setPixmap(picture);
-    label.setFixedSize(picture.size());
+    // On a screen scaled by more than one, QIcon finds the picture's "@2x" twin and hands out
+    // the pixels drawn for the label's scale; the label keeps the picture's own size.
+    const QSize size = QImageReader(picturePath).size();
+    label.setPixmap(QIcon(picturePath).pixmap(size, label.devicePixelRatioF()));
+    label.setFixedSize(size);
     label.setAccessibleName(reads);
 }
 

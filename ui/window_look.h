@@ -60,8 +60,9 @@ void StackTopMostFirst(std::initializer_list<QWidget*> topMostFirst);
 QLabel* AddLabel(QWidget* parent, const QString& objectName, const QRect& geometry,
                  const QString& text, const QFont& font);
 
-// Makes the label show a picture at its exact size; its accessible name is
-// the picture's words, so a screen reader can tell what it shows.
+// Makes the label show a picture at its exact size, with the pixels of its
+// "@2x" twin on a screen scaled by more than one; its accessible name is the
+// picture's words, so a screen reader can tell what it shows.
 void ShowPicture(QLabel& label, const QString& picturePath, const QString& reads);
 
 // A picture that does nothing when clicked.

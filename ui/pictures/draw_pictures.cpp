@@ -1,6 +1,9 @@
 // Draws every picture of the program: the button faces, the two locator banners, the credits
-// picture, the contact banner and the icon, with the icon's sizes for the desktop's menus.
-// Usage: draw_pictures OUTPUT_FOLDER
+// picture and the contact banner, each at its own size and at twice that size (the "@2x" twin
+// that Qt shows on a screen scaled by more than one); the 32-pixel icon the windows carry, pixel
+// by pixel; and, rendered from icon.svg, the icon's sizes for the desktop's menus and the
+// windows' icon at twice its size.
+// Usage: draw_pictures ICON_SVG OUTPUT_FOLDER
 //
 // The output must not change with the machine it is drawn on, so the lettering uses one named
 // Debian font (fonts-liberation) and the program stops when that font is missing instead of
@@ -21,6 +24,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QTransform>
 #include <QVector>
 
@@ -45,6 +49,12 @@ constexpr int kDotsPerMeter = 3780;
 
 // Outlines are taken at this pixel size and then scaled to fit their picture.
 constexpr int kOutlineSize = 200;
+
+// The scales every lettered picture is drawn at: its own size, and its "@2x" twin.
+constexpr int kScales[] = {1, 2};
+
+// The sizes of the icon in the desktop's icon theme.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
@@ -75,6 +85,17 @@ QPainterPath LineOutline(const QFont& font, const QString& text) {
     return path;
 }
 
+// Several lines, each centred, at an even pitch of `pitch` letter sizes.
+QPainterPath LinesOutline(const QFont& font, const QStringList& lines, qreal pitch) {
+    QPainterPath block;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QPainterPath line = LineOutline(font, lines[i]);
+        const QRectF ink = line.boundingRect();
+        block.addPath(line.translated(-ink.center().x(), i * pitch * kOutlineSize));
+    }
+    return block;
+}
+
 // Scales and moves `outline` so that it, with its shadow, fills `size` less `margin` on every
 // side, centred by the letters' own extent.
 QPainterPath Fitted(const QPainterPath& outline, const QSize& size, qreal margin, qreal shadow) {
@@ -98,8 +119,22 @@ QImage BlankPicture(const QSize& size) {
     return image;
 }
 
-QImage LetteredPicture(const QSize& size, const QPainterPath& letters, qreal shadow) {
-    QImage image = BlankPicture(size);
+// What a lettered picture shows, in the pixels of its own size.
+struct Lettering {
+    const char16_t* fileName;  // without ".png"
+    QPainterPath outline;
+    QSize size;
+    qreal margin;
+    qreal shadow;
+};
+
+// The picture at `scale` times its size: the letters are fitted to the larger picture, never
+// enlarged from the smaller one, so every scale is drawn as sharp as its pixels allow.
+QImage LetteredPicture(const Lettering& lettering, int scale) {
+    const qreal shadow = lettering.shadow * scale;
+    const QPainterPath letters =
+        Fitted(lettering.outline, lettering.size * scale, lettering.margin * scale, shadow);
+    QImage image = BlankPicture(lettering.size * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -108,26 +143,14 @@ QImage LetteredPicture(const QSize& size, const QPainterPath& letters, qreal sha
     return image;
 }
 
-// A single word or line: button faces, banners.
-QImage WordPicture(const QFont& font, const QString& text, const QSize& size, qreal margin,
-                   qreal shadow) {
-    return LetteredPicture(size, Fitted(LineOutline(font, text), size, margin, shadow), shadow);
+// The file name of a picture at `scale`, as Qt looks it up beside the one of scale 1.
+QString ScaledName(const QString& fileName, int scale) {
+    return scale == 1 ? fileName + QStringLiteral(".png")
+                      : QStringLiteral("%1@%2x.png").arg(fileName).arg(scale);
 }
 
-// Several lines, each centred, at one common letter size and an even line pitch.
-QImage LinesPicture(const QFont& font, const QStringList& lines, const QSize& size, qreal margin,
-                    qreal shadow, qreal pitch) {
-    QPainterPath block;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QPainterPath line = LineOutline(font, lines[i]);
-        const QRectF ink = line.boundingRect();
-        block.addPath(line.translated(-ink.center().x(), i * pitch * kOutlineSize));
-    }
-    return LetteredPicture(size, Fitted(block, size, margin, shadow), shadow);
-}
-
-// The icon: a grey cube seen from above, its edges drawn in cyan pixel steps of two across and
-// one down, the usual way to draw an isometric edge on a pixel grid.
+// The 32-pixel icon: a grey cube seen from above, its edges drawn in cyan pixel steps of two
+// across and one down, the usual way to draw an isometric edge on a pixel grid.
 enum IconColour : uchar { kClear, kEdge, kTop, kLeft, kRight, kIconColours };
 
 QVector<QRgb> IconColourTable() {
@@ -168,9 +191,10 @@ void FillFace(QImage& image, int x, int y, IconColour colour) {
     }
 }
 
-// The cube drawn natively at `size` pixels, a multiple of 8: its slanted edges take size / 4 rows
-// each, the far corner sits one row below the top and the near corner at the bottom.
-QImage IconPicture(int size) {
+// The cube drawn pixel by pixel at `size` pixels, a multiple of 8: its slanted edges take
+// size / 4 rows each, the far corner sits one row below the top and the near corner at the
+// bottom.
+QImage PixelIcon(int size) {
     const int topRow = 1;                     // the far corner of the top face
     const int steps = size / 4;               // rows of each slanted edge
     const int sideRow = topRow + steps - 1;   // the left and right corners
@@ -207,19 +231,16 @@ QImage IconPicture(int size) {
     return image;
 }
 
-// Each pixel of `image` as a square of `factor` pixels, so a large icon keeps the small one's
-// crisp steps and its colour table.
-QImage Enlarged(const QImage& image, int factor) {
-    QImage large(image.size() * factor, QImage::Format_Indexed8);
-    large.setColorTable(image.colorTable());
-    large.setDotsPerMeterX(kDotsPerMeter);
-    large.setDotsPerMeterY(kDotsPerMeter);
-    for (int y = 0; y < large.height(); ++y) {
-        for (int x = 0; x < large.width(); ++x) {
-            large.setPixel(x, y, image.pixelIndex(x / factor, y / factor));
-        }
-    }
-    return large;
+// The scalable icon rendered at `size` pixels square, on a clear ground.
+QImage RenderedIcon(QSvgRenderer& icon, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    QPainter painter(&image);
+    icon.render(&painter, QRectF(0, 0, size, size));
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 void Save(const QImage& image, const QDir& folder, const QString& name) {
@@ -230,43 +251,50 @@ void Save(const QImage& image, const QDir& folder, const QString& name) {
     }
 }
 
-void DrawAll(const QDir& folder) {
-    const QFont font = LetteringFont();
+std::vector<Lettering> EveryLettering(const QFont& font) {
     // Buttons and banners: letters as large as their picture allows, a two-pixel shadow.
     constexpr qreal kMargin = 2;
     constexpr qreal kShadowSize = 2;
-    Save(WordPicture(font, QStringLiteral("Set Alarm"), QSize(122, 30), kMargin, kShadowSize),
-         folder, QStringLiteral("set_alarm.png"));
-    Save(WordPicture(font, QStringLiteral("Exit"), QSize(57, 28), kMargin, kShadowSize), folder,
-         QStringLiteral("exit.png"));
-    Save(WordPicture(font, QStringLiteral("Back"), QSize(72, 29), kMargin, kShadowSize), folder,
-         QStringLiteral("back.png"));
-    Save(WordPicture(font, QStringLiteral("Ok"), QSize(46, 26), kMargin, kShadowSize), folder,
-         QStringLiteral("ok.png"));
-    Save(WordPicture(font, QStringLiteral("MP3 Player Locator"), QSize(238, 33), kMargin,
-                     kShadowSize),
-         folder, QStringLiteral("player_locator_banner.png"));
-    Save(WordPicture(font, QStringLiteral("Song Locator"), QSize(168, 34), kMargin, kShadowSize),
-         folder, QStringLiteral("song_locator_banner.png"));
-    Save(LinesPicture(font,
+    const auto word = [&font](const char16_t* text) {
+        return LineOutline(font, QString::fromUtf16(text));
+    };
+    return {
+        {u"set_alarm", word(u"Set Alarm"), QSize(122, 30), kMargin, kShadowSize},
+        {u"exit", word(u"Exit"), QSize(57, 28), kMargin, kShadowSize},
+        {u"back", word(u"Back"), QSize(72, 29), kMargin, kShadowSize},
+        {u"ok", word(u"Ok"), QSize(46, 26), kMargin, kShadowSize},
+        {u"player_locator_banner", word(u"MP3 Player Locator"), QSize(238, 33), kMargin,
+         kShadowSize},
+        {u"song_locator_banner", word(u"Song Locator"), QSize(168, 34), kMargin, kShadowSize},
+        {u"credits",
+         LinesOutline(font,
                       {QStringLiteral("Brisvane V 1.0"), QStringLiteral("Product Design"),
                        QStringLiteral("Ellis Marrow")},
-                      QSize(184, 113), 6, kShadowSize, 1.25),
-         folder, QStringLiteral("credits.png"));
-    // The long address needs small letters, which a one-pixel shadow keeps readable.
-    Save(WordPicture(font, QStringLiteral("E-Mail: ellis.marrow@quillon.example"), QSize(266, 26),
-                     kMargin, 1),
-         folder, QStringLiteral("contact_banner.png"));
-    // The icon every window carries, and the desktop's sizes of it: drawn natively up to 32
-    // pixels, the larger ones enlarged from a native one by whole pixels.
-    Save(IconPicture(32), folder, QStringLiteral("icon.png"));
-    const struct {
-        int size;
-        int drawn;
-    } desktopIcons[] = {{16, 16}, {24, 24}, {48, 24}, {64, 32}, {128, 32}, {256, 32}};
-    for (const auto& icon : desktopIcons) {
-        Save(Enlarged(IconPicture(icon.drawn), icon.size / icon.drawn), folder,
-             QStringLiteral("icon_%1.png").arg(icon.size));
+                      1.25),
+         QSize(184, 113), 6, kShadowSize},
+        // The long address needs small letters, which a one-pixel shadow keeps readable.
+        {u"contact_banner", word(u"E-Mail: ellis.marrow@quillon.example"), QSize(266, 26), kMargin,
+         1},
+    };
+}
+
+void DrawAll(const QString& iconSvg, const QDir& folder) {
+    const QFont font = LetteringFont();
+    for (const Lettering& lettering : EveryLettering(font)) {
+        for (const int scale : kScales) {
+            Save(LetteredPicture(lettering, scale), folder,
+                 ScaledName(QString::fromUtf16(lettering.fileName), scale));
+        }
+    }
+
+    QSvgRenderer icon(iconSvg);
+    if (!icon.isValid()) Fail(QStringLiteral("cannot read the icon %1").arg(iconSvg));
+    // The icon every window carries keeps its pixel steps at its own size; its twin and the
+    // desktop's sizes are rendered from the outline, each at its own size.
+    Save(PixelIcon(32), folder, QStringLiteral("icon.png"));
+    Save(RenderedIcon(icon, 64), folder, ScaledName(QStringLiteral("icon"), 2));
+    for (const int size : kDesktopIconSizes) {
+        Save(RenderedIcon(icon, size), folder, QStringLiteral("icon_%1.png").arg(size));
     }
 }
 
@@ -278,17 +306,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: draw_pictures OUTPUT_FOLDER\n");
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: draw_pictures ICON_SVG OUTPUT_FOLDER\n");
         return 2;
     }
-    const QDir folder(arguments.at(1));
+    const QDir folder(arguments.at(2));
     try {
         if (!folder.exists()) {
             brisvane::pictures::Fail(
                 QStringLiteral("output folder %1 does not exist").arg(folder.path()));
         }
-        brisvane::pictures::DrawAll(folder);
+        brisvane::pictures::DrawAll(arguments.at(1), folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "draw_pictures: %s\n", error.what());
         return 1;
