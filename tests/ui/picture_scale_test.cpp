@@ -1,6 +1,7 @@
 // Every picture on every window shows the pixels drawn for the screen's scale: the picture
 // itself at scale 1, its "@2x" twin on a screen scaled by 2, always at the picture's own size
-// in the window. The same tests run once at each scale (picture_tests.cmake).
+// in the window. The same tests are built once for each scale (picture_tests.cmake), which
+// BRISVANE_SCREEN_SCALE names, and their suite is named by it.
 
 #include "every_window.h"
 
@@ -24,8 +25,20 @@ QImage PictureFor(const char* name, qreal scale) {
 
 QImage Pixels(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
-TEST_F(EveryWindowTest, PicturesShowThePixelsDrawnForTheScreensScale) {
-    const qreal scale = qApp->devicePixelRatio();
+#if BRISVANE_SCREEN_SCALE == 2
+class WindowsScaledBy2 : public EveryWindowTest {};
+#define BRISVANE_SCALED_WINDOWS WindowsScaledBy2
+#else
+class WindowsUnscaled : public EveryWindowTest {};
+#define BRISVANE_SCALED_WINDOWS WindowsUnscaled
+#endif
+
+TEST_F(BRISVANE_SCALED_WINDOWS, RunOnAScreenOfTheirScale) {
+    EXPECT_EQ(qApp->devicePixelRatio(), BRISVANE_SCREEN_SCALE);
+}
+
+TEST_F(BRISVANE_SCALED_WINDOWS, PicturesShowThePixelsDrawnForTheirScale) {
+    const qreal scale = BRISVANE_SCREEN_SCALE;
     const std::vector<QWidget*> windows = OpenEveryWindow();
     const struct {
         const char* form;
@@ -63,8 +76,8 @@ TEST_F(EveryWindowTest, PicturesShowThePixelsDrawnForTheScreensScale) {
     }
 }
 
-TEST_F(EveryWindowTest, WindowsCarryTheIconDrawnForTheScreensScale) {
-    const qreal scale = qApp->devicePixelRatio();
+TEST_F(BRISVANE_SCALED_WINDOWS, CarryTheIconDrawnForTheirScale) {
+    const qreal scale = BRISVANE_SCREEN_SCALE;
     const QImage expected = Pixels(PictureFor("icon", scale));
     for (QWidget* window : OpenEveryWindow()) {
         SCOPED_TRACE(window->objectName().toStdString());

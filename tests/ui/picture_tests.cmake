@@ -4,6 +4,7 @@ brisvane_add_test(picture_scale_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_scale_test.cpp
   LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
   LABELS gui)
+target_compile_definitions(picture_scale_tests PRIVATE BRISVANE_SCREEN_SCALE=1)
 
 add_library(brisvane_scaled_gui_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/scaled_gui_test_main.cpp)
 target_link_libraries(brisvane_scaled_gui_test_main PUBLIC Qt6::Widgets GTest::gtest)
@@ -15,6 +16,7 @@ brisvane_add_test(picture_scale_2x_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_scale_test.cpp
   LIBS brisvane_ui brisvane_scaled_gui_test_main Qt6::Test
   LABELS gui)
+target_compile_definitions(picture_scale_2x_tests PRIVATE BRISVANE_SCREEN_SCALE=2)
 
 if(NOT WIN32)
   set(pictures_dir ${PROJECT_SOURCE_DIR}/ui/pictures)

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     brisvane::testing::ScopedEnvironment environment;
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) environment.Set("QT_QPA_PLATFORM", "offscreen");
     environment.Set("QT_SCALE_FACTOR", "2");
+    environment.Set("QT_SCREEN_SCALE_FACTORS", std::nullopt);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
