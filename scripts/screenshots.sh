@@ -5,7 +5,9 @@
 # what a user sees: the main window with a typed time, the alert window after
 # "Set Alarm", the alert window ringing, the player and song locators opened
 # from the Preferences menu, and the credits window.
-#   bash scripts/screenshots.sh [folder]      (default: build/screenshots)
+#   bash scripts/screenshots.sh [--scale N] [folder]   (default: build/screenshots)
+# --scale 2 runs the program as on a HiDPI screen (QT_SCALE_FACTOR=2) on a
+# screen twice as large, so every window is twice its size in pixels.
 # Build first (bash scripts/run.sh or bash scripts/test.sh); BRISVANE_PROGRAM
 # names another binary. The run's own output and, when it fails, its last
 # screenshot are kept in build/screenshots-run/.
@@ -14,6 +16,15 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 bash scripts/install-deps.sh "${E2E_PACKAGES[@]}"
 
+scale=1
+if [ "${1:-}" = --scale ]; then
+  scale=${2:-}
+  shift 2 || true
+fi
+case $scale in
+  1 | 2 | 3) ;;
+  *) echo "usage: $0 [--scale 1|2|3] [folder]" >&2; exit 2 ;;
+esac
 out=${1:-${BUILD_DIR:-build}/screenshots}
 program=${BRISVANE_PROGRAM:-${BUILD_DIR:-build}/app/brisvane}
 if [ ! -x "$program" ]; then
@@ -24,6 +35,7 @@ mkdir -p "$out"
 out=$(realpath "$out")
 
 # shellcheck source=../tests/e2e/harness.sh
+E2E_SCREEN_WIDTH=$((1280 * scale)) E2E_SCREEN_HEIGHT=$((1024 * scale))
 source tests/e2e/harness.sh
 e2e_begin "$program" "${BUILD_DIR:-build}/screenshots-run"
 e2e_start_accessibility
@@ -51,8 +63,16 @@ E2E_WORK=$music
 # time format shows "6:41:00 AM".
 e2e_fake_clock_set "2026-12-22 06:41:00"
 e2e_fake_clock_env
-e2e_start_program "${E2E_FAKE_ENV[@]}" LC_ALL= LC_TIME=en_US.UTF-8
-e2e_wait_main_window
+e2e_start_program "${E2E_FAKE_ENV[@]}" LC_ALL= LC_TIME=en_US.UTF-8 QT_SCALE_FACTOR="$scale"
+# The harness's places are in pixels of an unscaled window: at X Y gives such
+# a place in pixels of this one, and the menu bar is what lies above the
+# scaled client area.
+at() { echo $(($1 * scale)) $(($2 * scale)); }
+main_window() {
+  e2e_wait_main_window
+  E2E_MENU_BAR=$((E2E_H - 225 * scale))
+}
+main_window
 
 # The Preferences or Credits menu by its access key, then the item DOWNS
 # arrow keys below the first (separators are skipped).
@@ -71,7 +91,8 @@ e2e_type "7:00"
 e2e_wait_accessible '= "7:00" [showing,focused]' "the typed time in the entry box"
 shoot "$E2E_MAIN" main.png
 
-e2e_click_main "${E2E_SET_ALARM_AT[@]}"
+# shellcheck disable=SC2046  # two numbers
+e2e_click_main $(at "${E2E_SET_ALARM_AT[@]}")
 e2e_wait_window alert '^Full Screen Alert $' "the alert window"
 alert_maximized() { [[ "$(e2e_window_state "$alert")" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; }
 e2e_wait_for "the alert window to be maximized" alert_maximized
@@ -85,16 +106,18 @@ shoot "$alert" alert-ringing.png
 
 # The player locator, then the song locator ("Back" at 88,304; 72 x 29), each
 # at its first showing with the saved value in its location field.
-e2e_click "$alert" "${E2E_BACK_AT[@]}"
+# shellcheck disable=SC2046
+e2e_click "$alert" $(at "${E2E_BACK_AT[@]}")
 e2e_wait_window_gone '^Full Screen Alert $' "the alert window after Back"
-e2e_wait_main_window
+main_window
 
 menu_item p "Set MP3 Player..." 0
 e2e_wait_window player '^MP3 Player Locator$' "the player locator"
 e2e_wait_accessible "label \"$music/mp3player\" [showing]" "the saved player in the location field"
 e2e_wait_accessible 'list item "mp3player" [showing' "the player in the file list"
 shoot "$player" player-locator.png
-e2e_click "$player" $((88 + 36)) $((304 + 14))
+# shellcheck disable=SC2046
+e2e_click "$player" $(at $((88 + 36)) $((304 + 14)))
 e2e_wait_window_gone '^MP3 Player Locator$' "the player locator after Back"
 
 menu_item p "Set Wake-up Song..." 1
@@ -102,7 +125,8 @@ e2e_wait_window song '^MP3 Song Locator$' "the song locator"
 e2e_wait_accessible "label \"$music/WAKE UP.MP3\" [showing]" "the saved song in the location field"
 e2e_wait_accessible 'list item "Morning Birds.mp3" [showing' "the songs in the file list"
 shoot "$song" song-locator.png
-e2e_click "$song" $((88 + 36)) $((304 + 14))
+# shellcheck disable=SC2046
+e2e_click "$song" $(at $((88 + 36)) $((304 + 14)))
 e2e_wait_window_gone '^MP3 Song Locator$' "the song locator after Back"
 
 menu_item c "Credtis..." 0

@@ -21,8 +21,9 @@
 set -euo pipefail
 
 readonly E2E_SKIP_STATUS=77
-readonly E2E_SCREEN_WIDTH=1280
-readonly E2E_SCREEN_HEIGHT=1024
+# The screen's size; scripts/screenshots.sh makes it larger for a scaled program.
+readonly E2E_SCREEN_WIDTH=${E2E_SCREEN_WIDTH:-1280}
+readonly E2E_SCREEN_HEIGHT=${E2E_SCREEN_HEIGHT:-1024}
 # How long a window, a file or a process end may take to appear under load.
 E2E_TIMEOUT=${E2E_TIMEOUT:-15}
 
