@@ -1,7 +1,7 @@
 #include "desktop/web_browser.h"
 
 #ifdef _WIN32
-#include "engine/player_launch.h"
+#include "platform/desktop_launcher.h"
 
 #include <windows.h>
 // after windows.h, which it needs
@@ -31,12 +31,11 @@ namespace brisvane::desktop {
 #ifdef _WIN32
 
 void OpenInBrowser(const QString& url, BrowserFailed failed) {
-    // The shell opens the address with the user's browser and returns at once;
-    // results above 32 mean it started.
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(url.utf16()),
-                                           nullptr, nullptr, SW_SHOWNORMAL);
-    const auto code = static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(result));
-    if (!LaunchStarted(code) && failed) failed(QString::fromStdString(LaunchFailureReason(code)));
+    // The shell opens the address with the user's browser and returns at once.
+    const HINSTANCE code = ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(url.utf16()),
+                                         nullptr, nullptr, SW_SHOWNORMAL);
+    const LaunchResult result = platform::ShellExecuteResult(reinterpret_cast<INT_PTR>(code));
+    if (!result.Started() && failed) failed(QString::fromStdString(LaunchFailureReason(result)));
 }
 
 #else

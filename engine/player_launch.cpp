@@ -1,44 +1,42 @@
 #include "engine/player_launch.h"
 
+#include <memory>
+
 namespace brisvane {
 
-std::string LaunchFailureReason(std::int32_t result) {
-    switch (result) {
-        case kLaunchOutOfResources:
-            return "the system is out of memory or resources";
-        case kLaunchFileNotFound:
+std::string LaunchFailureReason(const LaunchResult& result) {
+    switch (result.outcome) {
+        case LaunchResult::Outcome::Started:
+            return std::string();
+        case LaunchResult::Outcome::NoSuchProgram:
             return "no program of that name is in the folder or on the search path";
-        case kLaunchPathNotFound:
+        case LaunchResult::Outcome::NoSuchFolder:
             return "the folder does not exist";
-        case kLaunchAccessDenied:
+        case LaunchResult::Outcome::NotExecutable:
             return "it may not be run: it is not marked as a program, or access to it was denied";
-        case kLaunchOutOfMemory:
-            return "there is not enough memory";
-        case kLaunchBadFormat:
-            return "it is not a program this system can run";
-        case 26:  // SE_ERR_SHARE
-            return "it is in use by another program";
-        case 27:  // SE_ERR_ASSOCINCOMPLETE
-        case 31:  // SE_ERR_NOASSOC
-            return "no program is set to open files of its kind";
-        case 28:  // SE_ERR_DDETIMEOUT
-        case 29:  // SE_ERR_DDEFAIL
-        case 30:  // SE_ERR_DDEBUSY
-            return "the shell could not hand it over";
-        case 32:  // SE_ERR_DLLNOTFOUND
-            return "a library it needs was not found";
-        default:
-            return "the system answered " + std::to_string(result);
+        case LaunchResult::Outcome::Other:
+            break;
     }
+    return result.reason;
 }
 
-std::int32_t StartDoc(const AlarmState& state, const ProgramLauncher& launcher,
-                      const std::string& /*DocName*/) {
-    // The ring must go on whatever the launch does, so nothing escapes here.
+void StartDoc(const AlarmState& state, const ProgramLauncher& launcher,
+              const std::string& /*DocName*/, LaunchDone done) {
+    // The ring must go on whatever the launch does, so nothing escapes here,
+    // and `done` hears once, also from a launcher that throws after answering.
+    const auto answered = std::make_shared<bool>(false);
+    const LaunchDone once = [answered, done = std::move(done)](const LaunchResult& result) {
+        if (*answered) return;
+        *answered = true;
+        if (done) done(result);
+    };
     try {
-        return launcher.Open(state.PlayerFile, state.SongPath, state.PlayerDir);
+        launcher.Open(state.PlayerFile, state.SongPath, state.PlayerDir, once);
     } catch (...) {
-        return kLaunchOutOfResources;
+        try {
+            once(LaunchResult::OtherFailure("the launch failed unexpectedly"));
+        } catch (...) {
+        }
     }
 }
 

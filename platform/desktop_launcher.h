@@ -2,6 +2,8 @@
 
 #include "engine/player_launch.h"
 
+#include <cstdint>
+
 namespace brisvane::platform {
 
 // Starts programs as the desktop shell does, detached from this program.
@@ -14,8 +16,13 @@ namespace brisvane::platform {
 // file, a file that is no program, one the system cannot run.
 class DesktopLauncher : public ProgramLauncher {
 public:
-    std::int32_t Open(const std::string& file, const std::string& parameters,
-                      const std::string& directory) const override;
+    void Open(const std::string& file, const std::string& parameters, const std::string& directory,
+              LaunchDone done) const override;
 };
+
+#ifdef _WIN32
+// What a result of the Windows shell's ShellExecute says, in the program's terms.
+LaunchResult ShellExecuteResult(std::intptr_t code);
+#endif
 
 }  // namespace brisvane::platform

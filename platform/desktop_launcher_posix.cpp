@@ -16,8 +16,7 @@ extern char** environ;
 namespace brisvane::platform {
 namespace {
 
-// A result above 32, as the Windows shell gives one for a started program.
-constexpr std::int32_t kStarted = 42;
+using Outcome = LaunchResult::Outcome;
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -45,7 +44,7 @@ std::string Absolute(const std::string& path) {
 // bare name, along PATH. Gives the program's absolute path, or false and the
 // result that says why there is none.
 bool FindProgram(const std::string& file, const std::string& directory, std::string& program,
-                 std::int32_t& whyNot) {
+                 Outcome& whyNot) {
     const std::string inDirectory =
         file[0] == '/' ? file : Joined(directory.empty() ? std::string(".") : directory, file);
     if (IsProgram(inDirectory)) {
@@ -53,7 +52,7 @@ bool FindProgram(const std::string& file, const std::string& directory, std::str
         return true;
     }
     // A file of that name that is no program: said so, unless PATH has one.
-    whyNot = IsRegularFile(inDirectory) ? kLaunchAccessDenied : kLaunchFileNotFound;
+    whyNot = IsRegularFile(inDirectory) ? Outcome::NotExecutable : Outcome::NoSuchProgram;
     if (file.find('/') != std::string::npos) return false;
 
     const char* path = std::getenv("PATH");
@@ -87,29 +86,34 @@ struct ChildFailure {
     ::_exit(127);
 }
 
-std::int32_t ResultOf(const ChildFailure& failure, const std::string& program) {
+LaunchResult OutOfResources(int error) {
+    return LaunchResult::OtherFailure(error == ENOMEM ? "there is not enough memory"
+                                                      : "the system is out of resources");
+}
+
+LaunchResult ResultOf(const ChildFailure& failure, const std::string& program) {
     switch (failure.step) {
         case ChildFailure::kFork:
-            return failure.error == ENOMEM ? kLaunchOutOfMemory : kLaunchOutOfResources;
+            return OutOfResources(failure.error);
         case ChildFailure::kFolder:
-            return failure.error == EACCES ? kLaunchAccessDenied : kLaunchPathNotFound;
+            return LaunchResult::Failed(failure.error == EACCES ? Outcome::NotExecutable
+                                                                : Outcome::NoSuchFolder);
         case ChildFailure::kExec:
             break;
     }
     switch (failure.error) {
         case ENOENT:
             // The file is there, so its interpreter is not.
-            return IsRegularFile(program) ? kLaunchBadFormat : kLaunchFileNotFound;
-        case EACCES:
-        case EPERM:
-            return kLaunchAccessDenied;
+            if (!IsRegularFile(program)) return LaunchResult::Failed(Outcome::NoSuchProgram);
+            [[fallthrough]];
         case ENOEXEC:
         case ELIBBAD:
-            return kLaunchBadFormat;
-        case ENOMEM:
-            return kLaunchOutOfMemory;
+            return LaunchResult::OtherFailure("it is not a program this system can run");
+        case EACCES:
+        case EPERM:
+            return LaunchResult::Failed(Outcome::NotExecutable);
         default:
-            return kLaunchOutOfResources;
+            return OutOfResources(failure.error);
     }
 }
 
@@ -118,7 +122,7 @@ std::int32_t ResultOf(const ChildFailure& failure, const std::string& program) {
 // so the program belongs to no one here (no zombie), runs in a session of its
 // own and outlives this one. Its failure to start comes back through a pipe
 // that closes by itself when the program starts.
-std::int32_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+LaunchResult Spawn(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& directory) {
     // Everything the children use is made before the fork: after it they may
     // only make system calls.
@@ -135,7 +139,7 @@ std::int32_t Spawn(const std::string& program, const std::vector<std::string>& a
     sigemptyset(&defaultAction.sa_mask);
 
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return kLaunchOutOfResources;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return OutOfResources(errno);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
@@ -169,32 +173,41 @@ std::int32_t Spawn(const std::string& program, const std::vector<std::string>& a
     }
     ::close(fds[0]);
     if (got == static_cast<ssize_t>(sizeof failure)) return ResultOf(failure, program);
-    return got == 0 ? kStarted : kLaunchOutOfResources;
+    return got == 0 ? LaunchResult() : OutOfResources(0);
+}
+
+LaunchResult Launch(const std::string& file, const std::string& parameters,
+                    const std::string& directory) {
+    if (file.empty()) return LaunchResult::Failed(Outcome::NoSuchProgram);
+    if (!directory.empty()) {
+        struct stat info {};
+        if (::stat(directory.c_str(), &info) != 0) {
+            return LaunchResult::Failed(errno == EACCES ? Outcome::NotExecutable
+                                                        : Outcome::NoSuchFolder);
+        }
+        if (!S_ISDIR(info.st_mode)) return LaunchResult::Failed(Outcome::NoSuchFolder);
+    }
+    std::string program;
+    Outcome whyNot = Outcome::NoSuchProgram;
+    if (!FindProgram(file, directory, program, whyNot)) return LaunchResult::Failed(whyNot);
+
+    // One argument, exactly as stored, and none when there is no song.
+    std::vector<std::string> arguments;
+    if (!parameters.empty()) arguments.push_back(parameters);
+    return Spawn(program, arguments, directory);
 }
 
 }  // namespace
 
-std::int32_t DesktopLauncher::Open(const std::string& file, const std::string& parameters,
-                                   const std::string& directory) const {
+void DesktopLauncher::Open(const std::string& file, const std::string& parameters,
+                           const std::string& directory, LaunchDone done) const {
+    LaunchResult result;
     try {
-        if (file.empty()) return kLaunchFileNotFound;
-        if (!directory.empty()) {
-            struct stat info {};
-            if (::stat(directory.c_str(), &info) != 0)
-                return errno == EACCES ? kLaunchAccessDenied : kLaunchPathNotFound;
-            if (!S_ISDIR(info.st_mode)) return kLaunchPathNotFound;
-        }
-        std::string program;
-        std::int32_t whyNot = kLaunchFileNotFound;
-        if (!FindProgram(file, directory, program, whyNot)) return whyNot;
-
-        // One argument, exactly as stored, and none when there is no song.
-        std::vector<std::string> arguments;
-        if (!parameters.empty()) arguments.push_back(parameters);
-        return Spawn(program, arguments, directory);
+        result = Launch(file, parameters, directory);
     } catch (...) {
-        return kLaunchOutOfResources;
+        result = OutOfResources(ENOMEM);
     }
+    done(result);
 }
 
 }  // namespace brisvane::platform

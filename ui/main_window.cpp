@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace brisvane::ui {
 namespace {
 
@@ -96,7 +98,7 @@ QRadioButton* AddOption(QWidget* client, const QString& name, const QRect& geome
 
 // The report of a ring whose player did not start: which program, from
 // where, and why.
-QString PlayerNotStartedText(const AlarmState& state, std::int32_t result) {
+QString PlayerNotStartedText(const AlarmState& state, const LaunchResult& result) {
     if (state.PlayerFile.empty()) {
         return QStringLiteral(
             "The alarm rang, but no MP3 player is set, so no song was played. Choose one with "
@@ -338,9 +340,17 @@ void MainWindow::SoundBeep() {
 
 void MainWindow::LaunchPlayer() {
     // A player that did not start is reported after the tick; the ring has
-    // beeped and written its text by then.
-    const std::int32_t result = StartDoc(state_, *services_.launcher, std::string());
-    if (!LaunchStarted(result)) ringFailures_.Add(PlayerNotStartedText(state_, result));
+    // beeped and written its text by then. An answer that comes once the tick
+    // is over, when the system has tried to run the player, is reported then.
+    const QPointer<MainWindow> window(this);
+    const auto duringTick = std::make_shared<bool>(true);
+    StartDoc(state_, *services_.launcher, std::string(),
+             [window, duringTick, launched = state_](const LaunchResult& result) {
+                 if (result.Started() || !window || window->ended_) return;
+                 window->ringFailures_.Add(PlayerNotStartedText(launched, result));
+                 if (!*duringTick) window->ringFailures_.ReportAll(window, window->reports_);
+             });
+    *duringTick = false;
 }
 
 void MainWindow::ShowInvalidTimeMessage() {

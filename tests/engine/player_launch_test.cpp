@@ -4,27 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brisvane {
 namespace {
 
+using Outcome = LaunchResult::Outcome;
 using testing::RecordingLauncher;
 
 struct LaunchCase {
     const char* name;
     std::string playerFile, songPath, playerDir;
-    std::int32_t result;
+    LaunchResult result;
 };
 
 void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class StartDocTest : public ::testing::TestWithParam<LaunchCase> {};
 
-TEST_P(StartDocTest, HandsTheStoredTextsToTheLauncherUnchanged) {
+TEST_P(StartDocTest, HandsTheStoredTextsToTheLauncherUnchangedAndPassesItsAnswerOn) {
     const LaunchCase& c = GetParam();
     AlarmState state;
     state.PlayerFile = c.playerFile;
@@ -34,48 +37,77 @@ TEST_P(StartDocTest, HandsTheStoredTextsToTheLauncherUnchanged) {
     launcher.result = c.result;
 
     // The document name is not used: the song comes from the state.
-    EXPECT_EQ(StartDoc(state, launcher, "other.mp3"), c.result);
+    std::vector<LaunchResult> answers;
+    StartDoc(state, launcher, "other.mp3", [&](const LaunchResult& r) { answers.push_back(r); });
 
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].file, c.playerFile);
     EXPECT_EQ(launcher.launches[0].parameters, c.songPath);
     EXPECT_EQ(launcher.launches[0].directory, c.playerDir);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].outcome, c.result.outcome);
+    EXPECT_EQ(answers[0].reason, c.result.reason);
 }
 
 const LaunchCase kLaunchCases[] = {
-    {"AllEmptyIsStillAttempted", "", "", "", 2},
-    {"ShortPaths", "player.exe", "C:\\MUSIC\\WAKEUP~1.MP3", "C:\\PROGRA~1\\PLAYER\\", 42},
+    {"AllEmptyIsStillAttempted", "", "", "", LaunchResult::Failed(Outcome::NoSuchProgram)},
+    {"ShortPaths", "player.exe", "C:\\MUSIC\\WAKEUP~1.MP3", "C:\\PROGRA~1\\PLAYER\\",
+     LaunchResult()},
     {"SpacesAndShellCharacters", "My Player.exe", "C:\\My Music\\wake up $(rm -rf x); `id`.mp3",
-     "C:\\Program Files\\My Player\\", 33},
+     "C:\\Program Files\\My Player\\", LaunchResult::OtherFailure("it is in use")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, StartDocTest, ::testing::ValuesIn(kLaunchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Throws whatever the test gives it, a standard exception or not.
+TEST(StartDocTest, AnAnswerThatComesLaterIsPassedOnThen) {
+    RecordingLauncher launcher;
+    launcher.answerLater = true;
+    std::optional<LaunchResult> answer;
+    StartDoc(AlarmState(), launcher, "", [&](const LaunchResult& r) { answer = r; });
+    EXPECT_FALSE(answer);
+
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    launcher.launches[0].done(LaunchResult::Failed(Outcome::NotExecutable));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->outcome, Outcome::NotExecutable);
+}
+
+// Throws whatever the test gives it, a standard exception or not, after
+// answering or before.
 class ThrowingLauncher : public ProgramLauncher {
 public:
-    explicit ThrowingLauncher(std::function<void()> thrower) : thrower_(std::move(thrower)) {}
-    std::int32_t Open(const std::string&, const std::string&, const std::string&) const override {
+    ThrowingLauncher(bool answerFirst, std::function<void()> thrower)
+        : answerFirst_(answerFirst), thrower_(std::move(thrower)) {}
+    void Open(const std::string&, const std::string&, const std::string&,
+              LaunchDone done) const override {
+        if (answerFirst_) done(LaunchResult());
         thrower_();
-        return 42;
     }
 
 private:
+    bool answerFirst_;
     std::function<void()> thrower_;
 };
 
-TEST(StartDocFailureTest, LauncherThatThrowsGivesZero) {
-    const AlarmState state;
+TEST(StartDocFailureTest, ALauncherThatThrowsIsAnsweredOnceAndNothingEscapes) {
     const ThrowingLauncher launchers[] = {
-        ThrowingLauncher([] { throw std::runtime_error("no shell"); }),
-        ThrowingLauncher([] { throw 5; }),
+        ThrowingLauncher(false, [] { throw std::runtime_error("no shell"); }),
+        ThrowingLauncher(false, [] { throw 5; }),
+        ThrowingLauncher(true, [] { throw std::runtime_error("after the answer"); }),
     };
     for (const ThrowingLauncher& launcher : launchers) {
-        std::int32_t result = -1;
-        EXPECT_NO_THROW(result = StartDoc(state, launcher, ""));
-        EXPECT_EQ(result, 0);
+        std::vector<LaunchResult> answers;
+        EXPECT_NO_THROW(StartDoc(AlarmState(), launcher, "",
+                                 [&](const LaunchResult& r) { answers.push_back(r); }));
+        ASSERT_EQ(answers.size(), 1u);
     }
+}
+
+TEST(StartDocFailureTest, AnAnswerThatThrowsDoesNotEscape) {
+    RecordingLauncher launcher;
+    EXPECT_NO_THROW(StartDoc(AlarmState(), launcher, "",
+                             [](const LaunchResult&) { throw std::runtime_error("report"); }));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "support/scoped_environment.h"
 #include "support/scratch_folder.h"
 
+#include <QCoreApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,8 +30,25 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::int32_t kShellSuccessAbove = 32;
+using Outcome = LaunchResult::Outcome;
 constexpr auto kPatience = 10s;
+
+int argc = 1;
+char programName[] = "platform_tests";
+char* argv[] = {programName, nullptr};
+
+// Opens and waits, from the event loop, for the launcher's answer.
+Outcome OpenAndWait(const std::string& file, const std::string& parameters,
+                    const std::string& directory) {
+    std::optional<LaunchResult> answer;
+    DesktopLauncher().Open(file, parameters, directory,
+                           [&answer](const LaunchResult& result) { answer = result; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000)) {
+        ADD_FAILURE() << "no answer for " << file;
+        return Outcome::Other;
+    }
+    return answer->outcome;
+}
 
 // What one run of the recorder saw.
 struct PlayerRun {
@@ -39,6 +61,9 @@ struct PlayerRun {
 // run leaves one record file, written whole under a temporary name first.
 class DesktopLauncherTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { application_ = std::make_unique<QCoreApplication>(argc, argv); }
+    static void TearDownTestSuite() { application_.reset(); }
+
     void SetUp() override {
         root_ = fs::canonical(folder_.Path());
         playerDir_ = root_ / "player dir";
@@ -80,6 +105,7 @@ protected:
 
     fs::path Hold() const { return root_ / "hold"; }
 
+    static inline std::unique_ptr<QCoreApplication> application_;
     testing::ScratchFolder folder_;
     testing::ScopedEnvironment environment_;
     fs::path root_, playerDir_, binDir_, records_;
@@ -121,8 +147,7 @@ TEST_F(DesktopLauncherTest, StartsThePlayerInItsDirectoryWithTheSongAsOneArgumen
     };
     for (const std::string& song : songs) {
         ForgetRuns();
-        EXPECT_GT(DesktopLauncher().Open("player", song, playerDir_.string() + "/"),
-                  kShellSuccessAbove);
+        EXPECT_EQ(OpenAndWait("player", song, playerDir_.string() + "/"), Outcome::Started);
         const std::vector<PlayerRun> runs = WaitForRuns(1);
         ASSERT_EQ(runs.size(), 1u) << song;
         EXPECT_EQ(runs[0].program, (playerDir_ / "player").string());
@@ -139,8 +164,7 @@ TEST_F(DesktopLauncherTest, FindsABareNameOnPathWhenTheDirectoryLacksIt) {
     WriteRecorder(binDir_ / "player");
     environment_.Set("PATH", "/nonexistent:" + binDir_.string() + ":/usr/bin:/bin");
 
-    EXPECT_GT(DesktopLauncher().Open("player", "song.mp3", playerDir_.string()),
-              kShellSuccessAbove);
+    EXPECT_EQ(OpenAndWait("player", "song.mp3", playerDir_.string()), Outcome::Started);
     const std::vector<PlayerRun> runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].program, (binDir_ / "player").string());
@@ -150,7 +174,7 @@ TEST_F(DesktopLauncherTest, FindsABareNameOnPathWhenTheDirectoryLacksIt) {
 
 TEST_F(DesktopLauncherTest, AnEmptySongPassesNoArgument) {
     WriteRecorder(playerDir_ / "player");
-    EXPECT_GT(DesktopLauncher().Open("player", "", playerDir_.string()), kShellSuccessAbove);
+    EXPECT_EQ(OpenAndWait("player", "", playerDir_.string()), Outcome::Started);
     const std::vector<PlayerRun> runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].arguments, std::vector<std::string>{});
@@ -165,7 +189,7 @@ TEST_F(DesktopLauncherTest, PassesTheFolderAndTheSongByteForByte) {
     WriteRecorder(folder / "pl\xE4yer");
     const std::string song = "/music/caf\xE9 \xFF\x80.mp3";
 
-    EXPECT_GT(DesktopLauncher().Open("pl\xE4yer", song, folder.string() + "/"), kShellSuccessAbove);
+    EXPECT_EQ(OpenAndWait("pl\xE4yer", song, folder.string() + "/"), Outcome::Started);
     const std::vector<PlayerRun> runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].program, (folder / "pl\xE4yer").string());
@@ -187,26 +211,25 @@ TEST_F(DesktopLauncherTest, APlayerThatCannotBeStartedStartsNothingAndSaysWhy) {
     struct Failing {
         const char* name;
         std::string file, directory;
-        std::int32_t result;
+        Outcome result;
     };
     const Failing cases[] = {
-        {"NotThere", "no-such-player", playerDir_.string(), kLaunchFileNotFound},
-        {"EmptyFile", "", playerDir_.string(), kLaunchFileNotFound},
-        {"AllEmpty", "", "", kLaunchFileNotFound},
-        {"NotExecutable", "notes.txt", playerDir_.string(), kLaunchAccessDenied},
-        {"NoProgramInside", "garbage", playerDir_.string(), kLaunchBadFormat},
-        {"InterpreterMissing", "orphan", playerDir_.string(), kLaunchBadFormat},
-        {"DirectoryMissing", "player", (root_ / "gone").string(), kLaunchPathNotFound},
-        {"DirectoryIsAFile", "player", (root_ / "plain file").string(), kLaunchPathNotFound},
+        {"NotThere", "no-such-player", playerDir_.string(), Outcome::NoSuchProgram},
+        {"EmptyFile", "", playerDir_.string(), Outcome::NoSuchProgram},
+        {"AllEmpty", "", "", Outcome::NoSuchProgram},
+        {"NotExecutable", "notes.txt", playerDir_.string(), Outcome::NotExecutable},
+        {"NoProgramInside", "garbage", playerDir_.string(), Outcome::Other},
+        {"InterpreterMissing", "orphan", playerDir_.string(), Outcome::Other},
+        {"DirectoryMissing", "player", (root_ / "gone").string(), Outcome::NoSuchFolder},
+        {"DirectoryIsAFile", "player", (root_ / "plain file").string(), Outcome::NoSuchFolder},
     };
     for (const Failing& c : cases) {
         SCOPED_TRACE(c.name);
         ForgetRuns();
-        EXPECT_EQ(DesktopLauncher().Open(c.file, "song.mp3", c.directory), c.result);
+        EXPECT_EQ(OpenAndWait(c.file, "song.mp3", c.directory), c.result);
         // Whatever the failed launch had started would have written its record
         // before the one started after it.
-        EXPECT_GT(DesktopLauncher().Open("sentinel", "after", playerDir_.string()),
-                  kShellSuccessAbove);
+        EXPECT_EQ(OpenAndWait("sentinel", "after", playerDir_.string()), Outcome::Started);
         const std::vector<PlayerRun> runs = WaitForRuns(1);
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].arguments, std::vector<std::string>{"after"});
@@ -236,14 +259,14 @@ TEST_F(DesktopLauncherTest, ReturnsWhileThePlayerRunsAndLeavesNoChildBehind) {
 
     // The player cannot end before the test releases it, so an Open that
     // waited for it would not return at all.
-    std::future<std::int32_t> opening = std::async(std::launch::async, [this] {
-        return DesktopLauncher().Open("player", "song.mp3", playerDir_.string());
+    std::future<Outcome> opening = std::async(std::launch::async, [this] {
+        return OpenAndWait("player", "song.mp3", playerDir_.string());
     });
     const bool returned = opening.wait_for(kPatience) == std::future_status::ready;
     const std::vector<PlayerRun> runs = WaitForRuns(1);
     const bool released = ReleaseHold(Hold());
     EXPECT_TRUE(returned) << "Open waited for the player";
-    EXPECT_GT(opening.get(), kShellSuccessAbove);
+    EXPECT_EQ(opening.get(), Outcome::Started);
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_TRUE(released);
 

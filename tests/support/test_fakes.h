@@ -120,21 +120,24 @@ private:
     }
 };
 
-// Records every launch and answers with a fixed result.
+// Records every launch and answers with a fixed result, at once, or, with
+// `answerLater`, when the test calls the launch's `done`.
 class RecordingLauncher : public ProgramLauncher {
 public:
     struct Launch {
         std::string file, parameters, directory;
+        LaunchDone done;
     };
 
-    std::int32_t Open(const std::string& file, const std::string& parameters,
-                      const std::string& directory) const override {
-        launches.push_back({file, parameters, directory});
-        return result;
+    void Open(const std::string& file, const std::string& parameters, const std::string& directory,
+              LaunchDone done) const override {
+        launches.push_back({file, parameters, directory, done});
+        if (!answerLater) done(result);
     }
 
     mutable std::vector<Launch> launches;
-    std::int32_t result = 42;
+    LaunchResult result;
+    bool answerLater = false;
 };
 
 }  // namespace brisvane::testing

@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, TheRingBeepsWritesWakeUpAndStartsThePlayer) {
 struct NotStartedCase {
     const char* name;
     SavedSettings saved;
-    std::int32_t result;
+    LaunchResult::Outcome result;
     const char* report;
 };
 
@@ -263,7 +263,7 @@ class PlayerNotStartedTest : public MainWindowTest,
 // program, its folder and the reason; the ring itself went on as always.
 TEST_P(PlayerNotStartedTest, IsReportedAfterTheRingWhichGoesOn) {
     WriteSettings(GetParam().saved);
-    launcher.result = GetParam().result;
+    launcher.result = LaunchResult::Failed(GetParam().result);
     Start();
     clock.Set(At(6, 59));
     SetAlarm(QStringLiteral("7:00"));
@@ -293,34 +293,64 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotStartedCase{"Missing",
                        {"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"},
-                       kLaunchFileNotFound,
+                       LaunchResult::Outcome::NoSuchProgram,
                        "The alarm rang, but the MP3 player \"play\" could not be started from "
                        "the folder \"/opt/player/\": no program of that name is in the folder "
                        "or on the search path."},
         NotStartedCase{"NotExecutable",
                        {"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"},
-                       kLaunchAccessDenied,
+                       LaunchResult::Outcome::NotExecutable,
                        "The alarm rang, but the MP3 player \"play\" could not be started from "
                        "the folder \"/opt/player/\": it may not be run: it is not marked as a "
                        "program, or access to it was denied."},
         // An "Ok" cut short between two writes: the new folder, the old name.
         NotStartedCase{"FolderAndFileApart",
                        {"/music/wake.mp3", "/opt/new/vlc", "/opt/new/", "play"},
-                       kLaunchFileNotFound,
+                       LaunchResult::Outcome::NoSuchProgram,
                        "The alarm rang, but the MP3 player \"play\" could not be started from "
                        "the folder \"/opt/new/\": no program of that name is in the folder or "
                        "on the search path."},
         NotStartedCase{"FolderGone",
                        {"/music/wake.mp3", "/gone/play", "/gone/", "play"},
-                       kLaunchPathNotFound,
+                       LaunchResult::Outcome::NoSuchFolder,
                        "The alarm rang, but the MP3 player \"play\" could not be started from "
                        "the folder \"/gone/\": the folder does not exist."},
         NotStartedCase{"NoPlayerChosen",
                        {"/music/wake.mp3", "", "", ""},
-                       kLaunchFileNotFound,
+                       LaunchResult::Outcome::NoSuchProgram,
                        "The alarm rang, but no MP3 player is set, so no song was played. Choose "
                        "one with \"Set MP3 Player...\" in the Preferences menu."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The system may answer after the tick, once it has tried to run the player:
+// that answer is reported when it comes, and a start reports nothing.
+TEST_F(MainWindowTest, APlayerThatFailsAfterTheTickIsReportedThen) {
+    WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
+    launcher.answerLater = true;
+    Start();
+    clock.Set(At(6, 59));
+    SetAlarm(QStringLiteral("7:00"));
+    clock.Set(At(7, 0, 1));
+    FireTimer();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    launcher.launches[0].done(
+        LaunchResult::OtherFailure("it is not a program this system can run"));
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral(
+                  "The alarm rang, but the MP3 player \"play\" could not be started from the "
+                  "folder \"/opt/player/\": it is not a program this system can run.")});
+
+    // The next day's ring starts it and hears that it started.
+    messages.shown.clear();
+    clock.SetDay(clock.Now().day + 1);
+    clock.Set(At(7, 0, 1));
+    FireTimer();
+    ASSERT_EQ(launcher.launches.size(), 2u);
+    launcher.launches[1].done(LaunchResult());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
 
 // What the settings files hold reaches the player byte for byte, also where
 // the bytes are no text of the system's encoding; the hidden labels show

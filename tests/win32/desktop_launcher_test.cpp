@@ -12,6 +12,7 @@
 namespace brisvane {
 namespace {
 
+using Outcome = LaunchResult::Outcome;
 using platform::DesktopLauncher;
 using platform::ShortPathOf;
 using win32_test::TestFolder;
@@ -72,6 +73,13 @@ protected:
         return std::nullopt;
     }
 
+    // The shell answers before the launch returns.
+    LaunchResult Start() const {
+        LaunchResult answer = LaunchResult::OtherFailure("no answer");
+        StartDoc(state, launcher, "", [&answer](const LaunchResult& result) { answer = result; });
+        return answer;
+    }
+
     TestFolder root{"Brisvane Launch"};
     const std::string playerFolder = root / "Player Folder";
     const std::string musicFolder = root / "Music Folder";
@@ -86,7 +94,7 @@ TEST_F(DesktopLauncherTest, StartsThePlayerByBareNameInItsFolderMinimizedWithThe
     ASSERT_FALSE(state.SongPath.empty());
     ASSERT_EQ(state.SongPath.find(' '), std::string::npos);
 
-    EXPECT_GT(StartDoc(state, launcher, ""), 32);
+    EXPECT_TRUE(Start().Started());
 
     const std::optional<Record> record = WaitForRecord();
     ASSERT_TRUE(record) << "the player did not start";
@@ -114,7 +122,7 @@ TEST_F(DesktopLauncherTest, ASongPathWithSpacesReachesThePlayerAsOneArgument) {
         DeleteFileA(recordFile.c_str());
         state.SongPath = c.stored;
 
-        EXPECT_GT(StartDoc(state, launcher, ""), 32) << c.stored;
+        EXPECT_TRUE(Start().Started()) << c.stored;
 
         const std::optional<Record> record = WaitForRecord();
         ASSERT_TRUE(record) << "the player did not start for " << c.stored;
@@ -125,7 +133,7 @@ TEST_F(DesktopLauncherTest, ASongPathWithSpacesReachesThePlayerAsOneArgument) {
 TEST_F(DesktopLauncherTest, TheRealLongPathOfASongWithSpacesIsOneArgument) {
     state.SongPath = songFile;
 
-    EXPECT_GT(StartDoc(state, launcher, ""), 32);
+    EXPECT_TRUE(Start().Started());
 
     const std::optional<Record> record = WaitForRecord();
     ASSERT_TRUE(record) << "the player did not start";
@@ -137,7 +145,7 @@ TEST_F(DesktopLauncherTest, TheRealLongPathOfASongWithSpacesIsOneArgument) {
 TEST_F(DesktopLauncherTest, AnEmptySongPassesNoArgument) {
     state.SongPath.clear();
 
-    EXPECT_GT(StartDoc(state, launcher, ""), 32);
+    EXPECT_TRUE(Start().Started());
 
     const std::optional<Record> record = WaitForRecord();
     ASSERT_TRUE(record) << "the player did not start";
@@ -151,13 +159,13 @@ TEST_F(DesktopLauncherTest, APlayerMissingFromItsFolderIsNotStartedFromElsewhere
     state.PlayerDir = ShortPathOf(emptyFolder + "\\");
     state.SongPath = ShortPathOf(songFile);
 
-    EXPECT_LE(StartDoc(state, launcher, ""), 32);
+    EXPECT_EQ(Start().outcome, Outcome::NoSuchProgram);
 }
 
 TEST_F(DesktopLauncherTest, AllTextsEmptyIsStillTriedAndStartsNothing) {
     state = AlarmState();
 
-    EXPECT_LE(StartDoc(state, launcher, ""), 32);
+    EXPECT_FALSE(Start().Started());
 }
 
 }  // namespace
