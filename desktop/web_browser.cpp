@@ -7,23 +7,14 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 #else
-#include <QCoreApplication>
+#include "platform/detached_program.h"
+
 #include <QDesktopServices>
 #include <QFile>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <memory>
-#include <vector>
-
-extern char** environ;
 #endif
 
 namespace brisvane::desktop {
@@ -42,12 +33,20 @@ void OpenInBrowser(const QString& url, BrowserFailed failed) {
 
 namespace {
 
-// How an opener's end reads to the user.
-QString OpenerEndText(int status) {
+using platform::DetachedEnd;
+
+// How an opener's end reads to the user; empty when it opened the address.
+QString OpenerEndText(const DetachedEnd& end) {
+    if (end.failed != DetachedEnd::Failed::Nothing) {
+        return QStringLiteral("xdg-open could not be started (error %1)").arg(end.error);
+    }
+    const int status = end.status;
     if (WIFSIGNALED(status)) {
         return QStringLiteral("xdg-open was stopped by signal %1").arg(WTERMSIG(status));
     }
     switch (WEXITSTATUS(status)) {
+        case 0:
+            return QString();
         case 3:
             return QStringLiteral("xdg-open found no web browser (exit status 3)");
         case 4:
@@ -57,91 +56,18 @@ QString OpenerEndText(int status) {
     }
 }
 
-// Watches one opener: a helper process started it and waits for its end,
-// then writes the status into a pipe and ends, so this program waits for
-// nothing and the opener is nobody's child here. When this program ends
-// first, the helper and the opener go on by themselves.
-class OpenerWatch : public QObject {
-public:
-    OpenerWatch(pid_t helper, int statusPipe, BrowserFailed failed)
-        : QObject(QCoreApplication::instance()),
-          helper_(helper),
-          pipe_(statusPipe),
-          failed_(std::move(failed)),
-          notifier_(new QSocketNotifier(statusPipe, QSocketNotifier::Read, this)) {
-        connect(notifier_, &QSocketNotifier::activated, this, &OpenerWatch::Ended);
-    }
-    ~OpenerWatch() override { ::close(pipe_); }
-
-private:
-    void Ended() {
-        notifier_->setEnabled(false);
-        int status = 0;
-        ssize_t got = 0;
-        while ((got = ::read(pipe_, &status, sizeof status)) < 0 && errno == EINTR) {
-        }
-        // The helper ends right after writing.
-        while (::waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        if (got != static_cast<ssize_t>(sizeof status)) {
-            status = W_EXITCODE(127, 0);  // the helper could not start the opener
-        }
-        const bool opened = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!opened && failed_) failed_(OpenerEndText(status));
-        deleteLater();
-    }
-
-    pid_t helper_;
-    int pipe_;
-    BrowserFailed failed_;
-    QSocketNotifier* notifier_;
-};
-
-// Starts xdg-open with the address through a helper that reports its end.
-// False when not even the helper could be started.
-bool StartOpener(const QString& opener, const QString& url, BrowserFailed failed) {
-    // Made before the fork: after it the helper may only make system calls.
-    const QByteArray program = QFile::encodeName(opener);
-    const QByteArray address = url.toUtf8();
-    std::vector<char*> argv{const_cast<char*>(program.constData()),
-                            const_cast<char*>(address.constData()), nullptr};
-
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    sigset_t none;
-    sigemptyset(&none);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-
-    const pid_t helper = ::fork();
-    if (helper == 0) {
-        // A session of its own, as a detached program has; and only this
-        // helper's own waiting reaps its child.
-        ::setsid();
-        ::sigaction(SIGCHLD, &defaultAction, nullptr);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::sigaction(SIGPIPE, &defaultAction, nullptr);
-            ::execve(argv[0], argv.data(), environ);
-            ::_exit(127);
-        }
-        int status = W_EXITCODE(127, 0);
-        if (child > 0) {
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-        [[maybe_unused]] const ssize_t ignored = ::write(fds[1], &status, sizeof status);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    if (helper < 0) {
-        ::close(fds[0]);
-        return false;
-    }
-    new OpenerWatch(helper, fds[0], std::move(failed));
-    return true;
+// Starts xdg-open with the address and reports, once it has ended, whether
+// it found a browser. The opener is never waited for here, and goes on when
+// this program ends. False when not even the start could be tried.
+bool StartOpener(const QString& opener, const QString& url, const BrowserFailed& failed) {
+    platform::DetachedProgram program;
+    program.path = QFile::encodeName(opener).toStdString();
+    program.arguments.push_back(url.toUtf8().toStdString());
+    program.reportEnd = true;
+    return platform::StartDetached(program, [failed](const DetachedEnd& end) {
+               const QString reason = OpenerEndText(end);
+               if (!reason.isEmpty() && failed) failed(reason);
+           }) == 0;
 }
 
 }  // namespace

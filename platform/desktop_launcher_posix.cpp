@@ -1,17 +1,13 @@
 #include "platform/desktop_launcher.h"
 
-#include <fcntl.h>
-#include <signal.h>
+#include "platform/detached_program.h"
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
-
-extern char** environ;
 
 namespace brisvane::platform {
 namespace {
@@ -73,35 +69,24 @@ bool FindProgram(const std::string& file, const std::string& directory, std::str
     return false;
 }
 
-// What the child reports through the pipe when it could not go on.
-struct ChildFailure {
-    enum Step : int { kFork, kFolder, kExec } step;
-    int error;
-};
-
-[[noreturn]] void ReportAndExit(int pipe, ChildFailure::Step step) {
-    const ChildFailure failure{step, errno};
-    // Nothing more can be done when even this fails.
-    [[maybe_unused]] const ssize_t ignored = ::write(pipe, &failure, sizeof failure);
-    ::_exit(127);
-}
-
 LaunchResult OutOfResources(int error) {
     return LaunchResult::OtherFailure(error == ENOMEM ? "there is not enough memory"
                                                       : "the system is out of resources");
 }
 
-LaunchResult ResultOf(const ChildFailure& failure, const std::string& program) {
-    switch (failure.step) {
-        case ChildFailure::kFork:
-            return OutOfResources(failure.error);
-        case ChildFailure::kFolder:
-            return LaunchResult::Failed(failure.error == EACCES ? Outcome::NotExecutable
-                                                                : Outcome::NoSuchFolder);
-        case ChildFailure::kExec:
+LaunchResult ResultOf(const DetachedEnd& end, const std::string& program) {
+    switch (end.failed) {
+        case DetachedEnd::Failed::Nothing:
+            return LaunchResult();
+        case DetachedEnd::Failed::Fork:
+            return OutOfResources(end.error);
+        case DetachedEnd::Failed::Folder:
+            return LaunchResult::Failed(end.error == EACCES ? Outcome::NotExecutable
+                                                            : Outcome::NoSuchFolder);
+        case DetachedEnd::Failed::Exec:
             break;
     }
-    switch (failure.error) {
+    switch (end.error) {
         case ENOENT:
             // The file is there, so its interpreter is not.
             if (!IsRegularFile(program)) return LaunchResult::Failed(Outcome::NoSuchProgram);
@@ -113,101 +98,47 @@ LaunchResult ResultOf(const ChildFailure& failure, const std::string& program) {
         case EPERM:
             return LaunchResult::Failed(Outcome::NotExecutable);
         default:
-            return OutOfResources(failure.error);
+            return OutOfResources(end.error);
     }
 }
 
-// Runs `program` from its bytes, with `arguments` and `directory` as they
-// are: no shell, no conversion. A child forks the program and ends at once,
-// so the program belongs to no one here (no zombie), runs in a session of its
-// own and outlives this one. Its failure to start comes back through a pipe
-// that closes by itself when the program starts.
-LaunchResult Spawn(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& directory) {
-    // Everything the children use is made before the fork: after it they may
-    // only make system calls.
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const char* folder = directory.empty() ? nullptr : directory.c_str();
-    sigset_t none;
-    sigemptyset(&none);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return OutOfResources(errno);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild < 0) ReportAndExit(fds[1], ChildFailure::kFork);
-        if (grandchild == 0) {
-            // A fresh start: no blocked signals, and a broken pipe ends the
-            // player as it would any program.
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::sigaction(SIGPIPE, &defaultAction, nullptr);
-            if (folder != nullptr && ::chdir(folder) != 0)
-                ReportAndExit(fds[1], ChildFailure::kFolder);
-            ::execve(argv[0], argv.data(), environ);
-            ReportAndExit(fds[1], ChildFailure::kExec);
-        }
-        ::_exit(0);
-    }
-    const int forkError = errno;
-    ::close(fds[1]);
-    if (child < 0) {
-        ::close(fds[0]);
-        return ResultOf({ChildFailure::kFork, forkError}, program);
-    }
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    // Nothing to read once the program has started: the pipe closed with the exec.
-    ChildFailure failure{};
-    ssize_t got = 0;
-    while ((got = ::read(fds[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
-    ::close(fds[0]);
-    if (got == static_cast<ssize_t>(sizeof failure)) return ResultOf(failure, program);
-    return got == 0 ? LaunchResult() : OutOfResources(0);
-}
-
-LaunchResult Launch(const std::string& file, const std::string& parameters,
-                    const std::string& directory) {
-    if (file.empty()) return LaunchResult::Failed(Outcome::NoSuchProgram);
+// Finds the program and starts it; answers at once when it cannot, else
+// from the event loop once the system has tried to run it.
+void Launch(const std::string& file, const std::string& parameters, const std::string& directory,
+            const LaunchDone& done) {
+    if (file.empty()) return done(LaunchResult::Failed(Outcome::NoSuchProgram));
     if (!directory.empty()) {
         struct stat info {};
         if (::stat(directory.c_str(), &info) != 0) {
-            return LaunchResult::Failed(errno == EACCES ? Outcome::NotExecutable
-                                                        : Outcome::NoSuchFolder);
+            return done(LaunchResult::Failed(errno == EACCES ? Outcome::NotExecutable
+                                                             : Outcome::NoSuchFolder));
         }
-        if (!S_ISDIR(info.st_mode)) return LaunchResult::Failed(Outcome::NoSuchFolder);
+        if (!S_ISDIR(info.st_mode)) return done(LaunchResult::Failed(Outcome::NoSuchFolder));
     }
-    std::string program;
+    DetachedProgram program;
     Outcome whyNot = Outcome::NoSuchProgram;
-    if (!FindProgram(file, directory, program, whyNot)) return LaunchResult::Failed(whyNot);
-
+    if (!FindProgram(file, directory, program.path, whyNot)) {
+        return done(LaunchResult::Failed(whyNot));
+    }
     // One argument, exactly as stored, and none when there is no song.
-    std::vector<std::string> arguments;
-    if (!parameters.empty()) arguments.push_back(parameters);
-    return Spawn(program, arguments, directory);
+    if (!parameters.empty()) program.arguments.push_back(parameters);
+    program.directory = directory;
+    const int error = StartDetached(program, [done, path = program.path](const DetachedEnd& end) {
+        done(ResultOf(end, path));
+    });
+    if (error != 0) done(OutOfResources(error));
 }
 
 }  // namespace
 
 void DesktopLauncher::Open(const std::string& file, const std::string& parameters,
                            const std::string& directory, LaunchDone done) const {
-    LaunchResult result;
     try {
-        result = Launch(file, parameters, directory);
+        Launch(file, parameters, directory, done);
     } catch (...) {
-        result = OutOfResources(ENOMEM);
+        // Only memory can fail before the start is tried.
+        done(OutOfResources(ENOMEM));
     }
-    done(result);
 }
 
 }  // namespace brisvane::platform

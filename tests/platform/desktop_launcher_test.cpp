@@ -17,7 +17,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -236,6 +235,22 @@ TEST_F(DesktopLauncherTest, APlayerThatCannotBeStartedStartsNothingAndSaysWhy) {
     }
 }
 
+// The launch returns once the program is forked, so a ring is not held up:
+// whether the system could run it comes later, from the event loop.
+TEST_F(DesktopLauncherTest, TheSystemsAnswerComesAfterOpenHasReturned) {
+    WriteRecorder(playerDir_ / "player");
+    std::ofstream(playerDir_ / "garbage") << "\177ELF but not really\n";
+    fs::permissions(playerDir_ / "garbage", fs::perms::owner_all);
+    for (const char* file : {"player", "garbage"}) {
+        SCOPED_TRACE(file);
+        std::optional<LaunchResult> answer;
+        DesktopLauncher().Open(file, "", playerDir_.string(),
+                               [&answer](const LaunchResult& result) { answer = result; });
+        EXPECT_FALSE(answer);
+        EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
+    }
+}
+
 // Opens the hold for writing once the held player has opened it for reading,
 // which lets the player go on and end.
 bool ReleaseHold(const fs::path& hold) {
@@ -253,22 +268,16 @@ bool ReleaseHold(const fs::path& hold) {
     return false;
 }
 
-TEST_F(DesktopLauncherTest, ReturnsWhileThePlayerRunsAndLeavesNoChildBehind) {
+TEST_F(DesktopLauncherTest, AnswersWhileThePlayerRunsAndLeavesNoChildBehind) {
     WriteRecorder(playerDir_ / "player");
     ASSERT_EQ(::mkfifo(Hold().c_str(), 0600), 0);
 
-    // The player cannot end before the test releases it, so an Open that
-    // waited for it would not return at all.
-    std::future<Outcome> opening = std::async(std::launch::async, [this] {
-        return OpenAndWait("player", "song.mp3", playerDir_.string());
-    });
-    const bool returned = opening.wait_for(kPatience) == std::future_status::ready;
+    // The player cannot end before the test releases it, so a launcher that
+    // waited for it would never answer.
+    EXPECT_EQ(OpenAndWait("player", "song.mp3", playerDir_.string()), Outcome::Started);
     const std::vector<PlayerRun> runs = WaitForRuns(1);
-    const bool released = ReleaseHold(Hold());
-    EXPECT_TRUE(returned) << "Open waited for the player";
-    EXPECT_EQ(opening.get(), Outcome::Started);
     ASSERT_EQ(runs.size(), 1u);
-    ASSERT_TRUE(released);
+    ASSERT_TRUE(ReleaseHold(Hold()));
 
     // Once the player has ended, nothing of it may be left as our child.
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
