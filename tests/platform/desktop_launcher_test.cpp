@@ -36,6 +36,15 @@ int argc = 1;
 char programName[] = "platform_tests";
 char* argv[] = {programName, nullptr};
 
+// Waits a bounded time for a file that a started program writes.
+bool WaitForFile(const fs::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return fs::exists(file);
+}
+
 // Opens and waits, from the event loop, for the launcher's answer.
 Outcome OpenAndWait(const std::string& file, const std::string& parameters,
                     const std::string& directory) {
@@ -54,6 +63,7 @@ struct PlayerRun {
     std::string program;  // its $0, the path it was started by
     std::vector<std::string> arguments;
     std::string workingDirectory;
+    std::vector<std::string> descriptors;  // what its open descriptors name
 };
 
 // Starts real processes: a recorder script stands in for the player. Each
@@ -77,7 +87,9 @@ protected:
                             << "record='" << records_.string() << "/run-'$$\n"
                             << "{ printf '%s\\n' \"$0\" \"$#\"\n"
                             << "  for arg in \"$@\"; do printf '%s\\n' \"$arg\"; done\n"
-                            << "  pwd -P; } > \"$record.part\"\n"
+                            << "  pwd -P\n"
+                            << "  for fd in /proc/$$/fd/*; do readlink \"$fd\"; done\n"
+                            << "} > \"$record.part\"\n"
                             << "mv \"$record.part\" \"$record\"\n"
                             << "if [ -p '" << Hold().string() << "' ]; then\n"
                             << "  read line < '" << Hold().string() << "'\n"
@@ -128,6 +140,7 @@ private:
             std::getline(in, run.arguments.emplace_back());
         }
         std::getline(in, run.workingDirectory);
+        for (std::string line; std::getline(in, line);) run.descriptors.push_back(line);
         return run;
     }
 };
@@ -251,6 +264,27 @@ TEST_F(DesktopLauncherTest, TheSystemsAnswerComesAfterOpenHasReturned) {
     }
 }
 
+// Descriptors this program opened without close-on-exec, as a library may,
+// do not reach the player: those numbered below the launch's own pipe and
+// those above it.
+TEST_F(DesktopLauncherTest, NoDescriptorOfThisProgramsReachesThePlayer) {
+    WriteRecorder(playerDir_ / "player");
+    const fs::path leaked = root_ / "leaked";
+    const int low = ::open(leaked.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(low, 3);
+    const int high = ::fcntl(low, F_DUPFD, 200);
+    ASSERT_GE(high, 200);
+
+    const Outcome outcome = OpenAndWait("player", "song.mp3", playerDir_.string());
+    ::close(low);
+    ::close(high);
+    EXPECT_EQ(outcome, Outcome::Started);
+    const std::vector<PlayerRun> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].descriptors.empty());
+    for (const std::string& target : runs[0].descriptors) EXPECT_NE(target, leaked.string());
+}
+
 // Opens the hold for writing once the held player has opened it for reading,
 // which lets the player go on and end.
 bool ReleaseHold(const fs::path& hold) {
@@ -280,11 +314,7 @@ TEST_F(DesktopLauncherTest, AnswersWhileThePlayerRunsAndLeavesNoChildBehind) {
     ASSERT_TRUE(ReleaseHold(Hold()));
 
     // Once the player has ended, nothing of it may be left as our child.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!fs::exists(root_ / "finished") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(fs::exists(root_ / "finished"));
+    ASSERT_TRUE(WaitForFile(root_ / "finished"));
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
