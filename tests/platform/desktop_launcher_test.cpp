@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +66,7 @@ struct PlayerRun {
     std::string program;  // its $0, the path it was started by
     std::vector<std::string> arguments;
     std::string workingDirectory;
+    std::string session;                   // its session's id
     std::vector<std::string> descriptors;  // what its open descriptors name
 };
 
@@ -88,6 +92,7 @@ protected:
                             << "{ printf '%s\\n' \"$0\" \"$#\"\n"
                             << "  for arg in \"$@\"; do printf '%s\\n' \"$arg\"; done\n"
                             << "  pwd -P\n"
+                            << "  cut -d' ' -f6 /proc/$$/stat\n"
                             << "  for fd in /proc/$$/fd/*; do readlink \"$fd\"; done\n"
                             << "} > \"$record.part\"\n"
                             << "mv \"$record.part\" \"$record\"\n"
@@ -140,6 +145,7 @@ private:
             std::getline(in, run.arguments.emplace_back());
         }
         std::getline(in, run.workingDirectory);
+        std::getline(in, run.session);
         for (std::string line; std::getline(in, line);) run.descriptors.push_back(line);
         return run;
     }
@@ -283,6 +289,45 @@ TEST_F(DesktopLauncherTest, NoDescriptorOfThisProgramsReachesThePlayer) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_FALSE(runs[0].descriptors.empty());
     for (const std::string& target : runs[0].descriptors) EXPECT_NE(target, leaked.string());
+}
+
+// The player is detached from this program's terminal: a Ctrl-C or a hang-up
+// there, which goes to this program's session, does not reach the player.
+TEST_F(DesktopLauncherTest, ThePlayerRunsInASessionOfItsOwn) {
+    WriteRecorder(playerDir_ / "player");
+    EXPECT_EQ(OpenAndWait("player", "", playerDir_.string()), Outcome::Started);
+    const std::vector<PlayerRun> runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(runs[0].session, std::to_string(::getsid(0)));
+    EXPECT_NE(runs[0].session, "");
+}
+
+// A signal this program blocks or ignores is the player's as for any program
+// started afresh: a player that writes to a closed pipe ends, and a player
+// told to stop hears it.
+TEST_F(DesktopLauncherTest, ThePlayerStartsWithNoSignalBlockedOrIgnored) {
+    sigset_t blocked;
+    sigset_t before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction pipeBefore {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &pipeBefore), 0);
+
+    const fs::path recorder = BRISVANE_SIGNAL_RECORDER;
+    const fs::path record = root_ / "signals";
+    const Outcome outcome =
+        OpenAndWait(recorder.filename().string(), record.string(), recorder.parent_path().string());
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGPIPE, &pipeBefore, nullptr);
+    EXPECT_EQ(outcome, Outcome::Started);
+    ASSERT_TRUE(WaitForFile(record));
+    std::ifstream in(record);
+    const std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 // Opens the hold for writing once the held player has opened it for reading,
