@@ -152,6 +152,14 @@ void SettingsStore::CheckValue(const std::string& fileName, const std::string& v
                                   std::to_string(kMaxSettingLength) +
                                   " a settings file holds; nothing was written");
     }
+    // A file the user made read-only is pinned; the superuser and a rename
+    // past it would replace it all the same.
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    constexpr fs::perms kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (fs::is_regular_file(status) && (status.permissions() & kWrite) == fs::perms::none)
+        ThrowWriteError(file, "the settings file is read-only; nothing was written");
 }
 
 void SettingsStore::WriteSetting(const std::string& fileName, const std::string& value) const {

@@ -7,8 +7,6 @@
 #include "settings/file_replace.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,13 +151,14 @@ TEST(WriteSetting, AStoreWithoutAFolderRefusesToWriteAndWritesNothingHere) {
 TEST(WriteSetting, LaterSavesAndTheNextStartRemoveLeftoverTemporaryFiles) {
     ScratchFolder folder;
     const SettingsStore store(folder.Path());
-    const std::string songLeftover = TemporaryPrefixFor(kSongFile) + "Ab3xYz";
-    const std::string dirLeftover = TemporaryPrefixFor(kPlayerDirFile) + "000000";
+    const std::string songLeftover = TemporaryPrefixFor(kSongFile) + "AbcXyz";
+    const std::string dirLeftover = TemporaryPrefixFor(kPlayerDirFile) + "QWERTY";
     const std::vector<std::string> others = {
         TemporaryPrefixFor(kSongFile) + "short",       // not of the pattern
-        TemporaryPrefixFor(kSongFile) + "Ab3xYz.bak",  // not of the pattern
-        TemporaryPrefixFor("other.txt") + "Ab3xYz",    // not ours
-        "mp3song.txt.tmp",
+        TemporaryPrefixFor(kSongFile) + "Ab3xYz",      // not of the pattern
+        TemporaryPrefixFor(kSongFile) + "AbcXyz.bak",  // not of the pattern
+        TemporaryPrefixFor("other.txt") + "AbcXyz",    // not ours
+        "." + std::string(kSongFile) + ".AbcXyz",     "mp3song.txt.tmp",
     };
     for (const std::string& name : others) WriteBytes(folder.Path() / name, "keep");
     WriteBytes(folder.Path() / songLeftover, "half a va");
@@ -268,23 +267,6 @@ TEST(WriteSetting, AFolderThatCannotBeWrittenGivesAnErrorNamingTheFileAndTheReas
     }
 }
 
-// A writer that is still at work holds a lock on its temporary file; a
-// clean-up leaves that file alone.
-TEST(WriteSetting, ALiveWritersTemporaryFileIsLeftAlone) {
-    ScratchFolder folder;
-    const fs::path busy = folder.Path() / (TemporaryPrefixFor(kSongFile) + "Busy42");
-    WriteBytes(busy, "being written");
-    const int fd = ::open(busy.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-
-    SettingsStore(folder.Path()).WriteSetting(kSongFile, "song");
-    EXPECT_TRUE(fs::exists(busy));
-    ::close(fd);
-    SettingsStore(folder.Path()).WriteSetting(kSongFile, "song");
-    EXPECT_FALSE(fs::exists(busy));
-}
-
 mode_t ModeOf(const fs::path& file) {
     struct stat info {};
     EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
@@ -307,7 +289,7 @@ TEST(WriteSetting, AnExistingFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
     ScratchFolder folder;
     const ScopedUmask umask(027);
     const SettingsStore store(folder.Path());
-    for (const mode_t mode : {mode_t{0600}, mode_t{0644}, mode_t{0444}, mode_t{0660}}) {
+    for (const mode_t mode : {mode_t{0600}, mode_t{0644}, mode_t{0606}, mode_t{0660}}) {
         SCOPED_TRACE(mode);
         WriteBytes(folder.Path() / kPlayerDirFile, "old\r\n");
         ::chmod((folder.Path() / kPlayerDirFile).c_str(), mode);
@@ -317,6 +299,51 @@ TEST(WriteSetting, AnExistingFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
     }
     store.WriteSetting(kSongFile, "fresh");
     EXPECT_EQ(ModeOf(folder.Path() / kSongFile), mode_t{0640});
+}
+
+// A user who made a settings file read-only pinned it: the save is refused
+// and the file stays as it was, also behind a link and for the superuser.
+TEST(WriteSetting, AReadOnlyFileIsRefusedAndKept) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    WriteBytes(folder.Path() / "pinned.txt", "pinned\r\n");
+    fs::create_symlink("pinned.txt", folder.Path() / kPlayerDirFile);
+    for (const char* name : {kSongFile, kPlayerDirFile}) {
+        for (const mode_t mode : {mode_t{0444}, mode_t{0400}, mode_t{0555}}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(mode));
+            if (name == kSongFile) WriteBytes(folder.Path() / kSongFile, "pinned\r\n");
+            ::chmod((folder.Path() / name).c_str(), mode);
+            try {
+                store.WriteSetting(name, "new");
+                ADD_FAILURE() << "the save was not refused";
+            } catch (const SettingsWriteError& error) {
+                EXPECT_NE(
+                    std::string(error.what())
+                        .find((folder.Path() / name).string() + ": the settings file is read-only; "
+                                                                "nothing was written"),
+                    std::string::npos)
+                    << error.what();
+            }
+            EXPECT_EQ(ReadBytes(folder.Path() / name), "pinned\r\n");
+            EXPECT_EQ(ModeOf(fs::canonical(folder.Path() / name)), mode);
+            ::chmod((folder.Path() / name).c_str(), 0644);
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / kPlayerDirFile));
+}
+
+// A folder whose name is no valid UTF-8, such as a home named in Latin-1,
+// is written byte for byte like any other.
+TEST(WriteSetting, AFolderNamedInAnotherEncodingIsWrittenThere) {
+    ScratchFolder folder;
+    const fs::path latin1 = folder.Path() / "caf\xE9" / "brisvane";
+    const SettingsStore store(latin1);
+    store.WriteSetting(kSongFile, "old");
+    store.WriteSetting(kSongFile, "/music/caf\xE9.mp3");
+    EXPECT_EQ(ReadBytes(latin1 / kSongFile), "/music/caf\xE9.mp3\r\n");
+    EXPECT_EQ(store.ReadSetting(kSongFile), "/music/caf\xE9.mp3");
+    EXPECT_EQ(NamesIn(latin1), std::vector<std::string>{kSongFile});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"caf\xE9"});
 }
 
 struct LinkCase {

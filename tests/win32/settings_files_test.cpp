@@ -118,7 +118,7 @@ TEST(SettingsFilesTest, RewritingReplacesTheWholeFileAndLeavesNothingBeside) {
 // else; the clean-up of another save leaves it alone.
 TEST(SettingsFilesTest, ATemporaryFileStillOpenByItsWriterIsLeftAlone) {
     const TestFolder folder("Brisvane Settings");
-    const std::string busy = folder / (TemporaryPrefixFor(kSongFile) + "Busy42");
+    const std::string busy = folder / (TemporaryPrefixFor(kSongFile) + "BusyAb");
     const HANDLE writer = CreateFileA(busy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
