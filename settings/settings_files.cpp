@@ -2,14 +2,16 @@
 
 #include "settings/file_replace.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <memory>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,19 +20,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens by the path's own characters: on Windows a folder such as the user's
-// application data may hold names the 8-bit code page cannot spell.
-std::FILE* OpenForReading(const fs::path& file) {
+// The first kMaxSettingLength + 1 bytes of a regular file, or none. On
+// Linux the file is opened without waiting, so a FIFO or a device never
+// holds up start-up, and read no further than the size it gives, which is 0
+// for the pseudo-files of /proc (some of which block when read).
+std::string ReadHead(const fs::path& file) {
+    std::string bytes;
 #ifdef _WIN32
-    return _wfopen(file.c_str(), L"rb");
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return bytes;
+    std::ifstream in(file, std::ios::binary);
+    bytes.resize(kMaxSettingLength + 1);
+    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
 #else
-    return std::fopen(file.c_str(), "rb");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.resize(
+            std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kMaxSettingLength + 1));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t piece = ::read(fd, &bytes[got], bytes.size() - got);
+            if (piece <= 0) break;
+            got += static_cast<std::size_t>(piece);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
 #endif
+    return bytes;
 }
 
 constexpr const char* kSettingFiles[] = {kSongFile, kPlayerLocationFile, kPlayerDirFile,
@@ -115,42 +135,30 @@ std::string SettingsStore::ReadSetting(const std::string& fileName) const {
     // once written here, the earlier value is out of date.
     if (!earlierFolder_.empty() && !fs::exists(fs::symlink_status(file, error)))
         file = earlierFolder_ / fileName;
-    if (!fs::is_regular_file(file, error)) return {};
-    FileHandle handle(OpenForReading(file));
-    if (!handle) return {};
-
-    // The longest value and the CR after it, and nothing more. Whatever
-    // cannot be read leaves the value as far as it got.
-    std::string bytes(kMaxSettingLength + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const std::size_t piece = std::fread(&bytes[got], 1, bytes.size() - got, handle.get());
-        if (piece == 0) break;
-        got += piece;
-    }
-    bytes.resize(got);
-    // The line ends at the first CR; a bare LF belongs to the value.
-    const std::size_t cr = bytes.find('\r');
-    if (cr != std::string::npos) {
-        bytes.resize(cr);
+    std::string bytes = ReadHead(file);
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (end != std::string::npos) {
+        bytes.resize(end);
         return bytes;
     }
-    // No CR: the whole file is the value, unless it is longer than any value.
-    return got > kMaxSettingLength ? std::string() : bytes;
+    // No line end: the whole file is the value, unless it is longer than any value.
+    return bytes.size() > kMaxSettingLength ? std::string() : bytes;
 }
 
 void SettingsStore::CheckValue(const std::string& fileName, const std::string& value) const {
     const fs::path file = folder_ / fileName;
-    if (value.find('\r') != std::string::npos) {
-        ThrowWriteError(file,
-                        "the value holds a carriage return (CR), which would end it early; "
-                        "nothing was written");
-    }
+    const auto refuse = [&file](const std::string& reason) {
+        ThrowWriteError(file, reason + "; nothing was written");
+    };
+    if (value.find('\r') != std::string::npos)
+        refuse("the value holds a carriage return (CR), which would end it early");
+    if (value.find('\n') != std::string::npos)
+        refuse("the value holds a line feed (LF), which would end it early");
+    if (value.find('\0') != std::string::npos)
+        refuse("the value holds a NUL byte, which no file name holds");
     if (value.size() > kMaxSettingLength) {
-        ThrowWriteError(file, "the value is " + std::to_string(value.size()) +
-                                  " bytes long, more than the " +
-                                  std::to_string(kMaxSettingLength) +
-                                  " a settings file holds; nothing was written");
+        refuse("the value is " + std::to_string(value.size()) + " bytes long, more than the " +
+               std::to_string(kMaxSettingLength) + " a settings file holds");
     }
     // A file the user made read-only is pinned; the superuser and a rename
     // past it would replace it all the same.

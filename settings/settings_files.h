@@ -59,21 +59,23 @@ public:
     // left behind.
     SavedSettings LoadSettings() const;
 
-    // The first line of one file: everything before the first CR. A line
-    // longer than kMaxSettingLength gives the empty text. The file is looked
-    // for in the folder, then, when it is not there, in the earlier folder.
+    // The first line of one file: everything before the first CR or LF, NUL
+    // bytes included. A line longer than kMaxSettingLength gives the empty
+    // text, and so does anything but a regular file, or a pseudo-file that
+    // gives no size. The file is looked for in the folder, then, when it is
+    // not there, in the earlier folder.
     std::string ReadSetting(const std::string& fileName) const;
 
-    // Throws SettingsWriteError, naming the file, for a value the file cannot
-    // hold: one with a CR, which would end it early, or one longer than
-    // kMaxSettingLength.
+    // Throws SettingsWriteError, naming the file, for a save that would be
+    // refused: a value with a CR or LF, which would end it early, or a NUL,
+    // which no file name holds; one longer than kMaxSettingLength; or a file
+    // whose permissions make it read-only.
     void CheckValue(const std::string& fileName, const std::string& value) const;
 
-    // Replaces the file's content with value + CR LF. The new content goes to
-    // a temporary file beside it first, which is flushed to disk and renamed
-    // over the old one, so an interrupted write never leaves the file empty or
-    // cut short. A link is written through to its target. Creates the folder
-    // when needed. Throws SettingsWriteError; a refused value writes nothing.
+    // Replaces the file's content with value + CR LF, whole or not at all,
+    // even when the program is killed midway. A link is written through to
+    // its target. Creates the folder when needed. Throws SettingsWriteError;
+    // a refused value writes nothing.
     void WriteSetting(const std::string& fileName, const std::string& value) const;
 
 private:

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace brisvane {
 namespace {
@@ -30,7 +35,7 @@ void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class LineRule : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(LineRule, FirstLineEndsAtTheFirstCarriageReturn) {
+TEST_P(LineRule, FirstLineEndsAtTheFirstCarriageReturnOrLineFeed) {
     ScratchFolder folder;
     WriteBytes(folder.Path() / kSongFile, GetParam().content);
     const std::string value = SettingsStore(folder.Path()).ReadSetting(kSongFile);
@@ -40,7 +45,7 @@ TEST_P(LineRule, FirstLineEndsAtTheFirstCarriageReturn) {
 }
 
 // Lines up to the longest value are read; a longer one, with or without a
-// CR after it, gives the empty text.
+// line end after it, gives the empty text.
 const std::string kLongest(kMaxSettingLength, 'x');
 const std::string kTooLong(kMaxSettingLength + 1, 'x');
 
@@ -48,13 +53,16 @@ const LineCase kLineCases[] = {
     {"TwoLines", "first\r\nsecond\r\n", "first"},
     {"CrLf", "value\r\n", "value"},
     {"CrAlone", "first\rsecond\r\n", "first"},
-    {"BareLfKept", "a\nb\nc\r\nnext", "a\nb\nc"},
-    {"NoCrWholeContent", "a\nb\n", "a\nb\n"},
+    {"LfAlone", "value\nsecond\n", "value"},
+    {"LfBeforeCr", "a\nb\r\nnext", "a"},
+    {"LfCr", "first\n\rsecond", "first"},
+    {"NoLineEndWholeContent", "a b\tc", "a b\tc"},
     {"EmptyFile", "", ""},
     {"EmptyLine", "\r\n", ""},
     {"EmptyLineThenMore", "\r\nsecond\r\n", ""},
     {"NulBytes", "a\0b\0\r\nc"s, "a\0b\0"s},
     {"LongestLineThenCr", kLongest + "\r\ntail", kLongest},
+    {"LongestLineThenLf", kLongest + "\ntail", kLongest},
     {"LongestLineWithoutCr", kLongest, kLongest},
     {"TooLongThenCr", kTooLong + "\r\n", ""},
     {"TooLongWithoutCr", kTooLong, ""},
@@ -84,6 +92,57 @@ TEST(ReadSetting, GivesTheEmptyTextForFilesThatCannotBeRead) {
     }
 #endif
 }
+
+#ifndef _WIN32
+struct NotAFileCase {
+    const char* name;
+    const char* target;  // what the settings file links to; empty: a FIFO in its place
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+class NotARegularFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// A settings file that is a FIFO, a device or a pseudo-file of /proc gives the
+// empty text at once, as a missing one does: start-up never waits on it.
+TEST_P(NotARegularFile, GivesTheEmptyTextWithoutWaiting) {
+    ScratchFolder folder;
+    const std::filesystem::path file = folder.Path() / kSongFile;
+    int writer = -1;
+    if (GetParam().target[0] == '\0') {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        // A writer that never writes: a blocking read would wait for ever.
+        writer = ::open(file.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+    } else {
+        if (::access(GetParam().target, R_OK) != 0) GTEST_SKIP() << GetParam().target;
+        std::filesystem::create_symlink(GetParam().target, file);
+    }
+    // Read on a thread of its own, so a read that hangs fails the test.
+    auto read = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> value = read->get_future();
+    std::thread([read, store = SettingsStore(folder.Path())] {
+        read->set_value(store.ReadSetting(kSongFile));
+    }).detach();
+    const bool done = value.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!done && writer >= 0) (void)!::write(writer, "x\r\n", 3);  // frees the reader
+    if (writer >= 0) ::close(writer);
+    ASSERT_TRUE(done) << "the read did not return";
+    EXPECT_EQ(value.get(), "");
+}
+
+const NotAFileCase kNotAFileCases[] = {
+    {"Fifo", ""},
+    {"CharacterDevice", "/dev/urandom"},
+    {"ProcFile", "/proc/self/status"},
+    {"KernelLog", "/proc/kmsg"},  // blocks when read; readable by the superuser
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotARegularFile, ::testing::ValuesIn(kNotAFileCases),
+                         [](const ::testing::TestParamInfo<NotAFileCase>& info) {
+                             return info.param.name;
+                         });
+#endif  // _WIN32
 
 TEST(LoadSettings, ReadsEachFileIntoItsField) {
     ScratchFolder folder;

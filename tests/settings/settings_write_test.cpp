@@ -28,11 +28,11 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-// Every byte but CR, which would end the line; LF and NUL included.
-std::string AllBytesButCr() {
+// Every byte but CR and LF, which would end the line, and NUL.
+std::string AllOtherBytes() {
     std::string bytes;
-    for (int b = 0; b < 256; ++b) {
-        if (b != '\r') bytes += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
     }
     return bytes;
 }
@@ -55,7 +55,7 @@ TEST(WriteSetting, StoresTheValueThenCrLfAndReadsItBackByteForByte) {
              std::string("C:\\PROGRA~1\\WINAMP\\"),
              std::string("/home/zoë/Müsik/ça va.mp3"),  // UTF-8
              std::string("caf\xE9 \xFC\xFF\x80\xA0"),   // high Latin-1
-             AllBytesButCr(),
+             AllOtherBytes(),
          }) {
         store.WriteSetting(kSongFile, value);
         EXPECT_EQ(ReadBytes(folder.Path() / kSongFile), value + "\r\n");
@@ -90,8 +90,9 @@ void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedValue : public ::testing::TestWithParam<RefusedCase> {};
 
-// A CR would end the value early when it is read back, so such a value is
-// refused with an error naming the file, and nothing is written.
+// A CR or LF would end the value early when it is read back, and a NUL
+// would cut a file name short where it is used, so such a value is refused
+// with an error naming the file, and nothing is written.
 TEST_P(RefusedValue, IsReportedNamingTheFileAndWritesNothing) {
     ScratchFolder folder;
     const SettingsStore store(folder.Path());
@@ -114,6 +115,8 @@ TEST_P(RefusedValue, IsReportedNamingTheFileAndWritesNothing) {
 }
 
 const char kCarriageReturn[] = "carriage return (CR)";
+const char kLineFeed[] = "line feed (LF)";
+const char kNul[] = "NUL byte";
 const char kTooLong[] = "more than the 65536 a settings file holds";
 
 const RefusedCase kRefusedCases[] = {
@@ -121,6 +124,10 @@ const RefusedCase kRefusedCases[] = {
     {"CrAlone", "\r", kCarriageReturn},
     {"CrLast", "/music/wake.mp3\r", kCarriageReturn},
     {"CrLfInside", "first\r\nsecond", kCarriageReturn},
+    {"LfInside", "/music/wake\nup.mp3", kLineFeed},
+    {"LfLast", "/music/wake.mp3\n", kLineFeed},
+    {"NulInside", std::string("rec\0order", 9), kNul},
+    {"NulAlone", std::string(1, '\0'), kNul},
     {"LongerThanAnyValue", std::string(kMaxSettingLength + 1, 'x'), kTooLong},
 };
 

@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 using win32_test::ReadBytes;
 using win32_test::TestFolder;
 
-// Every byte of the 8-bit code page but NUL and CR, among them LF and the
+// Every byte of the 8-bit code page but NUL, CR and LF, among them the
 // Ctrl-Z that ends a file read in text mode.
-std::string AllBytesButCr() {
+std::string AllOtherBytes() {
     std::string bytes;
     for (int b = 1; b < 256; ++b) {
-        if (b != '\r') bytes += static_cast<char>(b);
+        if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
     }
     return bytes;
 }
@@ -59,7 +59,7 @@ TEST_F(UserSettingsTest, TheFourFilesRoundTripInTheUsersAppDataByteForByte) {
     ASSERT_EQ(store.Folder(), AppData() / "Brisvane");
     const std::string folder = store.Folder().string() + "\\";
 
-    const SavedSettings values{"C:\\M\xDCSIK\\\xC9T\xC9~1.MP3", AllBytesButCr(),
+    const SavedSettings values{"C:\\M\xDCSIK\\\xC9T\xC9~1.MP3", AllOtherBytes(),
                                "C:\\PROGRA~1\\PLAYER\\", "Wake Player.exe"};
     store.WriteSetting(kSongFile, values.Song);
     store.WriteSetting(kPlayerLocationFile, values.PlayerLocation);
@@ -132,13 +132,36 @@ TEST(SettingsFilesTest, ATemporaryFileStillOpenByItsWriterIsLeftAlone) {
     EXPECT_EQ(ReadBytes(folder / kSongFile), "C:\\B.MP3\r\n");
 }
 
-TEST(SettingsFilesTest, AFileIsReadInBinaryUpToItsFirstCr) {
+TEST(SettingsFilesTest, AFileIsReadInBinaryUpToItsFirstLineEnd) {
     const TestFolder folder("Brisvane Settings");
     const SettingsStore store(folder.Path());
 
-    // Only the first CR ends the line; a bare LF and a Ctrl-Z (\032) belong to it.
-    ASSERT_TRUE(win32_test::WriteBytes(folder / kSongFile, "C:\\A\nB\032C\r\nC:\\NEXT\r\n"));
-    EXPECT_EQ(store.ReadSetting(kSongFile), "C:\\A\nB\032C");
+    // A Ctrl-Z (\032) belongs to the line; a CR or a bare LF ends it.
+    ASSERT_TRUE(win32_test::WriteBytes(folder / kSongFile, "C:\\A\032C\r\nC:\\NEXT\r\n"));
+    EXPECT_EQ(store.ReadSetting(kSongFile), "C:\\A\032C");
+    ASSERT_TRUE(win32_test::WriteBytes(folder / kSongFile, "C:\\A\032C\nC:\\NEXT\n"));
+    EXPECT_EQ(store.ReadSetting(kSongFile), "C:\\A\032C");
+}
+
+// A file the user marked read-only is pinned: the save is refused and the
+// file stays as it was.
+TEST(SettingsFilesTest, AReadOnlyFileIsRefusedAndKept) {
+    const TestFolder folder("Brisvane Settings");
+    const SettingsStore store(folder.Path());
+    const std::string file = folder / kSongFile;
+    ASSERT_TRUE(win32_test::WriteBytes(file, "C:\\PINNED.MP3\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    try {
+        store.WriteSetting(kSongFile, "C:\\B.MP3");
+        ADD_FAILURE() << "the save was not refused";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_NE(std::string(error.what()).find("read-only; nothing was written"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadBytes(file), "C:\\PINNED.MP3\r\n");
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(SettingsFilesTest, AFolderThatCannotBeMadeGivesAnErrorNamingTheFile) {
