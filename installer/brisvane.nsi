@@ -3,14 +3,24 @@
 ; uninstaller that takes all of it away again. `/S` installs and uninstalls
 ; silently. Made by installer/CMakeLists.txt:
 ;   makensis -DVERSION=1.0 -DPROGRAM=brisvane.exe -DOUTFILE=setup.exe
-;            -DICON=brisvane.ico -DLICENSE=LICENSE.txt brisvane.nsi
+;            -DICON=brisvane.ico -DLICENSE=LICENSE.txt
+;            "-DPUBLISHER=Quillon Inc." "-DCOPYRIGHT=Copyright ..."
+;            [-DSIGN=signing-command] brisvane.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
-; No copyright line in the version information: nothing to claim there.
-!pragma warning disable 9100
+!include FileFunc.nsh
+
+; Signing, when the build has a signing command (BRISVANE_SIGN_COMMAND): it
+; is given each file's path as its last argument and signs the file in
+; place. The setup program is signed once made, the uninstaller as it is
+; written into it.
+!ifdef SIGN
+  !finalize '${SIGN} "%1"' = 0
+  !uninstfinalize '${SIGN} "%1"' = 0
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisvane"
 
@@ -31,6 +41,8 @@ VIAddVersionKey "ProductName" "Brisvane"
 VIAddVersionKey "FileDescription" "Brisvane ${VERSION} setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 
 Page license
 Page directory
@@ -59,12 +71,16 @@ Section "Brisvane"
   ; Listed under the system's installed programs.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Brisvane ${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brisvane.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; What the installed files take, in KiB, as the installed programs list it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
 ; The user's own settings (%APPDATA%\Brisvane) are theirs and stay.
@@ -75,4 +91,16 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The uninstaller runs as a copy of itself in a temporary folder
+  ; (%TEMP%\~nsuN.tmp\Un.exe), so that it can delete the original. A running
+  ; program cannot delete itself, so the copy can go only after it ends:
+  ; NSIS asks Windows to delete the folder and then the copy at the next
+  ; restart, in which order the folder is not yet empty and stays. Asking
+  ; for the folder once more, after the copy, takes it away too. This
+  ; needs no restart now, so none is asked for.
+  StrCmp "$EXEDIR" "$INSTDIR" done
+    RMDir /REBOOTOK "$EXEDIR"
+    SetRebootFlag false
+  done:
 SectionEnd

@@ -3,7 +3,8 @@
 # under wine: brisvane.exe lands under Program Files with a Start-menu
 # shortcut, an uninstaller and an entry among the installed programs; the
 # installed program starts and ends with "Exit"; the uninstaller (/S) then
-# takes everything away again, and drive C is as before.
+# takes everything away again, and drive C is as before; its temporary copy
+# of itself goes at the next restart.
 #   installer.sh WINE_RUN STATE_DIR SETUP_EXE ZIP ARTIFACT_FOLDER
 # shellcheck source=wine_desktop.sh
 source "$(dirname "$0")/wine_desktop.sh"
@@ -32,6 +33,11 @@ registered() { "$WINE_RUN" "$WINE_STATE" reg query "$key" >/dev/null 2>&1; }
 # A run before may have failed half-way; start from a prefix without Brisvane.
 if [ -e "$folder/uninstall.exe" ]; then "$WINE_RUN" "$WINE_STATE" "$folder/uninstall.exe" /S || true; fi
 e2e_wait_for "an earlier installation to be gone" test ! -e "$folder"
+# An uninstaller's temporary copy goes at the next restart; so does any an
+# earlier run left.
+temp_copies() { find "$WINE_C/users" -path '*/Temp/~nsu*' -prune -print; }
+"$WINE_RUN" "$WINE_STATE" wineboot --restart || e2e_fail "wine's restart ended with status $?"
+temp_copies | xargs -r rm -rf --
 rm -f "$shortcut"
 "$WINE_RUN" "$WINE_STATE" reg delete "$key" /f >/dev/null 2>&1 || true
 drive_c_files >"$E2E_ARTIFACTS/before.txt"
@@ -52,6 +58,15 @@ grep -qaF 'C:\Program Files\Brisvane\brisvane.exe' "$shortcut" ||
     e2e_fail "the Start-menu shortcut does not lead to the installed program"
 registered || e2e_fail "the installer did not list Brisvane among the installed programs"
 "$WINE_RUN" "$WINE_STATE" reg query "$key" >"$E2E_ARTIFACTS/uninstall-key.txt" 2>&1
+# The maker as publisher, and the size of what was installed, in KiB.
+value_of() { sed -n "s/^ *$1 *REG_[A-Z]* *//p" "$E2E_ARTIFACTS/uninstall-key.txt" | tr -d '\r'; }
+[ "$(value_of Publisher)" = "Quillon Inc." ] ||
+    e2e_fail "the uninstall entry's Publisher is \"$(value_of Publisher)\""
+installed_kib=$(find "$folder" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')
+estimated_kib=$(($(value_of EstimatedSize)))
+# Give or take a KiB per file, rounded on their own or as a sum.
+((estimated_kib > 0 && estimated_kib >= installed_kib - 3 && estimated_kib <= installed_kib + 3)) ||
+    e2e_fail "the uninstall entry's EstimatedSize is $estimated_kib KiB for $installed_kib KiB installed"
 
 e2e_log "starting the installed program"
 wine_start 'C:\Program Files\Brisvane\brisvane.exe'
@@ -68,6 +83,8 @@ e2e_wait_for "the uninstaller to remove Program Files\\Brisvane" test ! -e "$fol
 [ ! -e "$shortcut" ] || e2e_fail "the uninstaller left the Start-menu shortcut"
 ! registered || e2e_fail "the uninstaller left Brisvane among the installed programs"
 drive_c_files >"$E2E_ARTIFACTS/after.txt"
+"$WINE_RUN" "$WINE_STATE" wineboot --restart || e2e_fail "wine's restart ended with status $?"
+[ -z "$(temp_copies)" ] || e2e_fail "a restart leaves the uninstaller's temporary copy: $(temp_copies)"
 diff "$E2E_ARTIFACTS/before.txt" "$E2E_ARTIFACTS/after.txt" >"$E2E_ARTIFACTS/left-over.txt" ||
     e2e_fail "drive C differs after uninstalling: $(cat "$E2E_ARTIFACTS/left-over.txt")"
 e2e_pass
