@@ -4,7 +4,10 @@
 BUILD_PACKAGES=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop)
 # What the end-to-end tests and scripts/screenshots.sh run the program with.
-E2E_PACKAGES=(xvfb xauth xdotool faketime x11-utils imagemagick openbox dbus-daemon at-spi2-core python3-pyatspi)
+# Debian's pytest runs them; pyatspi reads the accessibility tree, python3-xlib
+# the windows and python3-pil the screenshots.
+E2E_PACKAGES=(xvfb xauth xdotool faketime openbox dbus-daemon at-spi2-core python3-pytest
+  python3-pyatspi python3-xlib python3-pil)
 # Drawing the pictures (scripts/draw-pictures.sh), which the tests check too:
 # the icon is rendered from its outline with Qt SVG.
 PICTURE_PACKAGES=(qt6-svg-dev)
@@ -12,15 +15,16 @@ PICTURE_PACKAGES=(qt6-svg-dev)
 # libraries it needs, file tells CPack which files are programs.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # Checking the package: lintian, the desktop-entry and AppStream validators,
-# man and python3-debian (to read the copyright file); and what the package
-# needs at run time besides the libraries, so that installing it fetches
-# nothing.
-PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db python3-debian xdg-utils)
-# Besides: a sound server of the tests' own with its recorder and sox to
-# measure it, and a mock logind on a private bus with dbus-send to ask it.
+# man, ImageMagick's identify for the icons and python3-debian (to read the
+# copyright file); and what the package needs at run time besides the
+# libraries, so that installing it fetches nothing.
+PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db imagemagick
+  python3-debian xdg-utils)
+# Besides: a sound server of the tests' own with its recorder, and a mock
+# logind on a private bus.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
   "${PICTURE_PACKAGES[@]}"
-  "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils sox python3-dbusmock dbus-bin)
+  "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils python3-dbusmock)
 # The Windows build, tested under wine: the cross compiler, 64-bit wine
 # alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources
 # to compile with the cross compiler, the icon converter, the fonts the

@@ -141,7 +141,9 @@ fi
 # --- run ---------------------------------------------------------------------
 log "the installed program through the first-start scenario"
 scenario=0
-bash "$source_dir/tests/e2e/first_start.sh" "$program" "$artifacts/first_start" || scenario=$?
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -p no:cacheprovider -q \
+    "$source_dir/tests/e2e/test_first_start.py" --program "$program" --artifacts "$artifacts/first_start" ||
+    scenario=$?
 case $scenario in
     0) ;;
     77) echo "SKIP [package]: the first-start scenario could not start an X server"; exit 77 ;;
