@@ -20,18 +20,31 @@ std::string LaunchFailureReason(const LaunchResult& result) {
     return result.reason;
 }
 
+namespace {
+
+// The system cuts a name at its first NUL byte, which would name another file.
+bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+}  // namespace
+
 void StartDoc(const AlarmState& state, const ProgramLauncher& launcher,
-              const std::string& /*DocName*/, LaunchDone done) {
+              const std::string& /*DocName*/, PlayerStartDone done) {
     // The ring must go on whatever the launch does, so nothing escapes here,
     // and `done` hears once, also from a launcher that throws after answering.
+    const bool songLeftOut = HoldsNul(state.SongPath);
     const auto answered = std::make_shared<bool>(false);
-    const LaunchDone once = [answered, done = std::move(done)](const LaunchResult& result) {
+    const LaunchDone once = [answered, songLeftOut,
+                             done = std::move(done)](const LaunchResult& result) {
         if (*answered) return;
         *answered = true;
-        if (done) done(result);
+        if (done) done(PlayerStart{result, songLeftOut});
     };
     try {
-        launcher.Open(state.PlayerFile, state.SongPath, state.PlayerDir, once);
+        if (HoldsNul(state.PlayerFile) || HoldsNul(state.PlayerDir)) {
+            return once(LaunchResult::OtherFailure("the saved player name holds a NUL byte"));
+        }
+        launcher.Open(state.PlayerFile, songLeftOut ? std::string() : state.SongPath,
+                      state.PlayerDir, once);
     } catch (...) {
         try {
             once(LaunchResult::OtherFailure("the launch failed unexpectedly"));

@@ -42,9 +42,20 @@ public:
                       const std::string& directory, LaunchDone done) const = 0;
 };
 
+// What a ring's start of the player came to.
+struct PlayerStart {
+    LaunchResult launch;
+    // The saved song's name holds a NUL byte, so it names no file: the player
+    // was started without it.
+    bool songLeftOut = false;
+};
+
+using PlayerStartDone = std::function<void(const PlayerStart&)>;
+
 // Starts the player with the wake-up song, without waiting for it. `DocName`
-// is not used. `done` learns the launcher's answer, once; nothing is thrown.
+// is not used. A player file or folder holding a NUL byte names no file:
+// nothing is started then. `done` learns how it went, once; nothing is thrown.
 void StartDoc(const AlarmState& state, const ProgramLauncher& launcher, const std::string& DocName,
-              LaunchDone done);
+              PlayerStartDone done);
 
 }  // namespace brisvane

@@ -97,22 +97,36 @@ QRadioButton* AddOption(QWidget* client, const QString& name, const QRect& geome
 }
 
 // The report of a ring whose player did not start: which program, from
-// where, and why.
-QString PlayerNotStartedText(const AlarmState& state, const LaunchResult& result) {
+// where, and why; or of one that started it without the song. Empty when
+// there is nothing to report.
+QString PlayerNotStartedText(const AlarmState& state, const PlayerStart& start) {
+    // A NUL byte is shown, not taken for the end of the name.
+    const auto shown = [](const std::string& text) {
+        return FromSystemText(text).replace(QChar(u'\0'), QChar(u'\u2400'));
+    };
+    const QString songLeftOut = QStringLiteral("the saved song name holds a NUL byte");
+    if (start.launch.Started()) {
+        if (!start.songLeftOut) return QString();
+        return QStringLiteral(
+                   "The alarm rang and the MP3 player \"%1\" was started, but without the song: "
+                   "%2.")
+            .arg(shown(state.PlayerFile), songLeftOut);
+    }
     if (state.PlayerFile.empty()) {
         return QStringLiteral(
             "The alarm rang, but no MP3 player is set, so no song was played. Choose one with "
             "\"Set MP3 Player...\" in the Preferences menu.");
     }
-    const QString reason = QString::fromStdString(LaunchFailureReason(result));
+    QString reason = QString::fromStdString(LaunchFailureReason(start.launch));
+    if (start.songLeftOut) reason += QStringLiteral(", and ") + songLeftOut;
     if (state.PlayerDir.empty()) {
         return QStringLiteral("The alarm rang, but the MP3 player \"%1\" could not be started: %2.")
-            .arg(FromSystemText(state.PlayerFile), reason);
+            .arg(shown(state.PlayerFile), reason);
     }
     return QStringLiteral(
                "The alarm rang, but the MP3 player \"%1\" could not be started from the folder "
                "\"%2\": %3.")
-        .arg(FromSystemText(state.PlayerFile), FromSystemText(state.PlayerDir), reason);
+        .arg(shown(state.PlayerFile), shown(state.PlayerDir), reason);
 }
 
 }  // namespace
@@ -345,9 +359,10 @@ void MainWindow::LaunchPlayer() {
     const QPointer<MainWindow> window(this);
     const auto duringTick = std::make_shared<bool>(true);
     StartDoc(state_, *services_.launcher, std::string(),
-             [window, duringTick, launched = state_](const LaunchResult& result) {
-                 if (result.Started() || !window || window->ended_) return;
-                 window->ringFailures_.Add(PlayerNotStartedText(launched, result));
+             [window, duringTick, launched = state_](const PlayerStart& start) {
+                 const QString report = PlayerNotStartedText(launched, start);
+                 if (report.isEmpty() || !window || window->ended_) return;
+                 window->ringFailures_.Add(report);
                  if (!*duringTick) window->ringFailures_.ReportAll(window, window->reports_);
              });
     *duringTick = false;

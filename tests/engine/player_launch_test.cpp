@@ -37,16 +37,17 @@ TEST_P(StartDocTest, HandsTheStoredTextsToTheLauncherUnchangedAndPassesItsAnswer
     launcher.result = c.result;
 
     // The document name is not used: the song comes from the state.
-    std::vector<LaunchResult> answers;
-    StartDoc(state, launcher, "other.mp3", [&](const LaunchResult& r) { answers.push_back(r); });
+    std::vector<PlayerStart> answers;
+    StartDoc(state, launcher, "other.mp3", [&](const PlayerStart& s) { answers.push_back(s); });
 
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0].file, c.playerFile);
     EXPECT_EQ(launcher.launches[0].parameters, c.songPath);
     EXPECT_EQ(launcher.launches[0].directory, c.playerDir);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].outcome, c.result.outcome);
-    EXPECT_EQ(answers[0].reason, c.result.reason);
+    EXPECT_EQ(answers[0].launch.outcome, c.result.outcome);
+    EXPECT_EQ(answers[0].launch.reason, c.result.reason);
+    EXPECT_FALSE(answers[0].songLeftOut);
 }
 
 const LaunchCase kLaunchCases[] = {
@@ -63,14 +64,54 @@ INSTANTIATE_TEST_SUITE_P(Texts, StartDocTest, ::testing::ValuesIn(kLaunchCases),
 TEST(StartDocTest, AnAnswerThatComesLaterIsPassedOnThen) {
     RecordingLauncher launcher;
     launcher.answerLater = true;
-    std::optional<LaunchResult> answer;
-    StartDoc(AlarmState(), launcher, "", [&](const LaunchResult& r) { answer = r; });
+    std::optional<PlayerStart> answer;
+    StartDoc(AlarmState(), launcher, "", [&](const PlayerStart& s) { answer = s; });
     EXPECT_FALSE(answer);
 
     ASSERT_EQ(launcher.launches.size(), 1u);
     launcher.launches[0].done(LaunchResult::Failed(Outcome::NotExecutable));
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->outcome, Outcome::NotExecutable);
+    EXPECT_EQ(answer->launch.outcome, Outcome::NotExecutable);
+}
+
+// The system would cut a name at a NUL byte and find another file: a player
+// whose file or folder holds one is not started, and a song holding one is
+// left out, the player started without it.
+TEST(StartDocTest, ANameHoldingANulByteNamesNoFile) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string playerFile, songPath, playerDir;
+        bool started;
+    } cases[] = {
+        {"InThePlayerFile", "rec\0order"s, "/music/wake.mp3", "/opt/player/", false},
+        {"InThePlayerFolder", "play", "/music/wake.mp3", "/opt/\0player/"s, false},
+        {"InTheSong", "play", "/music/wa\0ke.mp3"s, "/opt/player/", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmState state;
+        state.PlayerFile = c.playerFile;
+        state.SongPath = c.songPath;
+        state.PlayerDir = c.playerDir;
+        RecordingLauncher launcher;
+        std::vector<PlayerStart> answers;
+        StartDoc(state, launcher, "", [&](const PlayerStart& s) { answers.push_back(s); });
+
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].launch.Started(), c.started);
+        EXPECT_EQ(answers[0].songLeftOut, c.started);
+        if (c.started) {
+            ASSERT_EQ(launcher.launches.size(), 1u);
+            EXPECT_EQ(launcher.launches[0].file, c.playerFile);
+            EXPECT_EQ(launcher.launches[0].parameters, "");
+            EXPECT_EQ(launcher.launches[0].directory, c.playerDir);
+        } else {
+            EXPECT_TRUE(launcher.launches.empty());
+            EXPECT_EQ(LaunchFailureReason(answers[0].launch),
+                      "the saved player name holds a NUL byte");
+        }
+    }
 }
 
 // Throws whatever the test gives it, a standard exception or not, after
@@ -97,9 +138,9 @@ TEST(StartDocFailureTest, ALauncherThatThrowsIsAnsweredOnceAndNothingEscapes) {
         ThrowingLauncher(true, [] { throw std::runtime_error("after the answer"); }),
     };
     for (const ThrowingLauncher& launcher : launchers) {
-        std::vector<LaunchResult> answers;
+        std::vector<PlayerStart> answers;
         EXPECT_NO_THROW(StartDoc(AlarmState(), launcher, "",
-                                 [&](const LaunchResult& r) { answers.push_back(r); }));
+                                 [&](const PlayerStart& s) { answers.push_back(s); }));
         ASSERT_EQ(answers.size(), 1u);
     }
 }
@@ -107,7 +148,7 @@ TEST(StartDocFailureTest, ALauncherThatThrowsIsAnsweredOnceAndNothingEscapes) {
 TEST(StartDocFailureTest, AnAnswerThatThrowsDoesNotEscape) {
     RecordingLauncher launcher;
     EXPECT_NO_THROW(StartDoc(AlarmState(), launcher, "",
-                             [](const LaunchResult&) { throw std::runtime_error("report"); }));
+                             [](const PlayerStart&) { throw std::runtime_error("report"); }));
 }
 
 }  // namespace

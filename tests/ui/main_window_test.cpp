@@ -25,6 +25,8 @@
 #include <iostream>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace brisvane::testing {
 namespace {
@@ -350,6 +352,67 @@ TEST_F(MainWindowTest, APlayerThatFailsAfterTheTickIsReportedThen) {
     ASSERT_EQ(launcher.launches.size(), 2u);
     launcher.launches[1].done(LaunchResult());
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A saved name holding a NUL byte names no file: a hand-edited player file or
+// folder starts nothing, and a song starts the player without it. Either is
+// reported after the ring, naming the byte where it stands.
+TEST_F(MainWindowTest, ASavedNameHoldingANulByteIsReportedAtTheRing) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        SavedSettings saved;
+        bool launched;
+        const char* report;
+    } cases[] = {
+        {"PlayerFile",
+         {"/music/wake.mp3", "/opt/player/rec\0order"s, "/opt/player/", "rec\0order"s},
+         false,
+         "The alarm rang, but the MP3 player \"rec\u2400order\" could not be started from the "
+         "folder \"/opt/player/\": the saved player name holds a NUL byte."},
+        {"PlayerDir",
+         {"/music/wake.mp3", "/opt/\0player/play"s, "/opt/\0player/"s, "play"},
+         false,
+         "The alarm rang, but the MP3 player \"play\" could not be started from the folder "
+         "\"/opt/\u2400player/\": the saved player name holds a NUL byte."},
+        {"Song",
+         {"/music/wa\0ke.mp3"s, "/opt/player/play", "/opt/player/", "play"},
+         true,
+         "The alarm rang and the MP3 player \"play\" was started, but without the song: the "
+         "saved song name holds a NUL byte."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written as a hand-edited file holds it, past the saver's refusal.
+        const std::pair<const char*, const std::string&> files[] = {
+            {kSongFile, c.saved.Song},
+            {kPlayerLocationFile, c.saved.PlayerLocation},
+            {kPlayerDirFile, c.saved.PlayerDir},
+            {kPlayerFileFile, c.saved.PlayerFile},
+        };
+        for (const auto& [name, value] : files) {
+            const QString path = settingsFolder.filePath(QString::fromLatin1(name));
+            std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
+                << value << "\r\n";
+        }
+        launcher.launches.clear();
+        messages.shown.clear();
+        Start();
+        ASSERT_EQ(window->State().PlayerFile, c.saved.PlayerFile);
+        ASSERT_EQ(window->State().SongPath, c.saved.Song);
+        clock.Set(At(6, 59));
+        SetAlarm(QStringLiteral("7:00"));
+        clock.Set(At(7, 0, 1));
+        FireTimer();
+
+        EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(c.report)});
+        if (c.launched) {
+            ASSERT_EQ(launcher.launches.size(), 1u);
+            EXPECT_EQ(launcher.launches[0].parameters, "");
+        } else {
+            EXPECT_TRUE(launcher.launches.empty());
+        }
+    }
 }
 
 // What the settings files hold reaches the player byte for byte, also where

@@ -76,7 +76,8 @@ protected:
     // The shell answers before the launch returns.
     LaunchResult Start() const {
         LaunchResult answer = LaunchResult::OtherFailure("no answer");
-        StartDoc(state, launcher, "", [&answer](const LaunchResult& result) { answer = result; });
+        StartDoc(state, launcher, "",
+                 [&answer](const PlayerStart& start) { answer = start.launch; });
         return answer;
     }
 
