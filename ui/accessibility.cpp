@@ -1,12 +1,15 @@
 #include "ui/accessibility.h"
 
+#include "ui/announcement.h"
 #include "ui/display_label.h"
 #include "ui/picture_button.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
+#include <QStyle>
 
 namespace brisvane::ui {
 namespace {
@@ -47,7 +50,8 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    // The text, read only: no selection, no cursor, no places on screen.
+    // The text, read only: no selection and no cursor; each character's
+    // place on the screen, as the label draws it, for a reader's review.
     QString text(int startOffset, int endOffset) const override {
         return Shown().mid(startOffset, endOffset - startOffset);
     }
@@ -62,8 +66,18 @@ public:
     void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return {};
+        const QRect local = LocalCharacterRect(offset);
+        return {widget()->mapToGlobal(local.topLeft()), local.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint local = widget()->mapFromGlobal(point);
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (LocalCharacterRect(offset).contains(local)) return offset;
+        }
+        return -1;
+    }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -72,7 +86,27 @@ public:
     }
 
 private:
-    QString Shown() const { return static_cast<const QLabel*>(widget())->text(); }
+    const QLabel& Label() const { return *static_cast<const QLabel*>(widget()); }
+    QString Shown() const { return Label().text(); }
+
+    // Where the label draws one line of plain text in its contents, by its
+    // alignment, in the label's own coordinates.
+    QRect LocalCharacterRect(int offset) const {
+        const QLabel& label = Label();
+        const QString shown = Shown();
+        const QFontMetrics metrics(label.font());
+        const QRect area = label.contentsRect();
+        const Qt::Alignment alignment =
+            QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+        const QRect line =
+            QStyle::alignedRect(label.layoutDirection(), alignment,
+                                QSize(metrics.horizontalAdvance(shown), metrics.height()), area);
+        // From the advance of the text before it to that of the text up to
+        // its end, so the places meet without gaps or overlaps.
+        const int left = line.left() + metrics.horizontalAdvance(shown.left(offset));
+        const int right = line.left() + metrics.horizontalAdvance(shown.left(offset + 1));
+        return {left, line.top(), right - left, metrics.height()};
+    }
 };
 
 bool IsOwnClass(const QString& className, const QMetaObject& metaObject) {
@@ -85,6 +119,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     }
     if (IsOwnClass(className, DisplayLabel::staticMetaObject)) {
         return new DisplayAccessible(static_cast<DisplayLabel*>(object));
+    }
+    if (IsOwnClass(className, Announcement::staticMetaObject)) {
+        return new QAccessibleWidget(static_cast<Announcement*>(object), QAccessible::Notification);
     }
     // The program's own windows besides the main one, which Qt already
     // presents as a window.

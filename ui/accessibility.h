@@ -10,7 +10,8 @@ namespace brisvane::ui {
 // - a picture button is a push button named by its word, with a Press
 //   action that does what a click does;
 // - a display (DisplayLabel) is named by its caption and reads its value as
-//   its text;
+//   its text, each character with its place on the screen;
+// - an Announcement is a notification, which readers speak as it appears;
 // - every window other than the main one is a window named by its caption.
 // The windows' constructors call this; only the first call installs.
 void InstallAccessibility();

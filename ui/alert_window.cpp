@@ -1,5 +1,6 @@
 #include "ui/alert_window.h"
 
+#include "ui/announcement.h"
 #include "ui/picture_button.h"
 #include "ui/single_window.h"
 #include "ui/twips.h"
@@ -39,6 +40,7 @@ AlertWindow::AlertWindow(std::function<void()> showMain, QWidget* parent)
                                  TwipsRect(1440, 5280, 8775, 2415), QString(), kWhite, figures);
     upper_ = AddTransparentLabel(this, QStringLiteral("Label1(0)"),
                                  TwipsRect(1440, 1320, 8775, 2415), QString(), kWhite, figures);
+    announcement_ = new Announcement(QStringLiteral("RingAnnouncement"), lower_);
     // "Back" lies over the bottom edge of the lower text and takes the clicks there.
     StackTopMostFirst({back, wakeAt, lower_, upper_});
 
@@ -49,7 +51,13 @@ AlertWindow::~AlertWindow() = default;
 
 void AlertWindow::SetUpperText(const QString& text) { upper_->setText(text); }
 
-void AlertWindow::SetLowerText(const QString& text) { lower_->setText(text); }
+void AlertWindow::SetLowerText(const QString& text) {
+    // Words spoken before are no longer what the window shows.
+    announcement_->Withdraw();
+    lower_->setText(text);
+}
+
+void AlertWindow::AnnounceLowerText() { announcement_->Announce(lower_->text()); }
 
 void AlertWindow::ShowMaximizedInFront() {
     showMaximized();

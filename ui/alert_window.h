@@ -9,6 +9,7 @@ class QCloseEvent;
 
 namespace brisvane::ui {
 
+class Announcement;
 class PictureButton;
 
 // The full-screen alert (Form2): the current time above, "Wake At:" and the
@@ -30,6 +31,8 @@ public:
     // on X11, a flashing taskbar button on Windows. Cleared by the desktop
     // once the window is active.
     void DemandAttention();
+    // Has a screen reader speak the lower text now, as the ring does.
+    void AnnounceLowerText();
 
 signals:
     // The window was closed, by "Back" or its close box.
@@ -44,6 +47,7 @@ private:
     std::function<void()> showMain_;
     QLabel* upper_ = nullptr;  // Label1(0)
     QLabel* lower_ = nullptr;  // Label1(1)
+    Announcement* announcement_ = nullptr;
 };
 
 }  // namespace brisvane::ui

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "ui/focus_mark.h"
+
 #include <QLabel>
 
 namespace brisvane::ui {
 
-// A label that reports a left click on it: a left press and release that
-// both fall on the label.
+// A label that acts on a left click: a left press and release that both fall
+// on the label. Tab reaches it, and Space, Enter and Return on it act as a
+// click; its focus mark shows a keyboard user where the focus is.
 class ClickLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit ClickLabel(QWidget* parent);
+    ClickLabel(const QString& text, QWidget* parent);
 
 signals:
     void clicked();
@@ -18,8 +22,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    FocusMark mark_{*this};
     bool pressed_ = false;
 };
 

@@ -23,6 +23,8 @@ CreditsWindow::CreditsWindow(const WindowServices& services, std::function<void(
     : QWidget(parent, Qt::Window), services_(services), showMain_(std::move(showMain)) {
     SetUpWindow(*this, QStringLiteral("Form5"), QStringLiteral("Brisvane Credits"),
                 TwipsSize(5100, 4170));
+    // Before the first show: some desktops place a window only as it maps.
+    CentreOnScreen(*this);
 
     // Made bottom-most first: the black panel lies under all the others.
     QLabel* panel = AddLabel(this, QStringLiteral("Label1"), TwipsRect(240, 240, 4575, 3135),
@@ -54,18 +56,14 @@ CreditsWindow::CreditsWindow(const WindowServices& services, std::function<void(
     goTo->setAlignment(Qt::AlignCenter);
     SetColours(*goTo, kBlue, kBlack, true);
 
+    // Tab runs from the address to "Back", top to bottom.
+    setTabOrder(link, back);
+
     connect(link, &ClickLabel::clicked, this, &CreditsWindow::Label2_Click);
     connect(back, &PictureButton::clicked, this, &CreditsWindow::Image2_Click);
 }
 
 CreditsWindow::~CreditsWindow() = default;
-
-void CreditsWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    CentreOnScreen(*this);
-}
 
 void CreditsWindow::Label2_Click() { RunHomepageCommand(this, services_); }
 

@@ -16,16 +16,12 @@ public:
     CreditsWindow(const WindowServices& services, std::function<void()> showMain, QWidget* parent);
     ~CreditsWindow() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Label2_Click();  // the homepage link
     void Image2_Click();  // "Back"
 
     const WindowServices& services_;
     std::function<void()> showMain_;
-    bool placed_ = false;
 };
 
 }  // namespace brisvane::ui

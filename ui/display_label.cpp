@@ -2,8 +2,34 @@
 
 #include "ui/accessibility.h"
 
+#include <QKeyEvent>
+
 namespace brisvane::ui {
 
-DisplayLabel::DisplayLabel(QWidget* parent) : QLabel(parent) { InstallAccessibility(); }
+DisplayLabel::DisplayLabel(QWidget* parent) : QLabel(parent) {
+    InstallAccessibility();
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void DisplayLabel::keyPressEvent(QKeyEvent* event) {
+    mark_.KeyPressed();
+    QLabel::keyPressEvent(event);
+}
+
+void DisplayLabel::focusInEvent(QFocusEvent* event) {
+    mark_.FocusIn(*event);
+    QLabel::focusInEvent(event);
+}
+
+void DisplayLabel::focusOutEvent(QFocusEvent* event) {
+    mark_.FocusOut();
+    QLabel::focusOutEvent(event);
+}
+
+void DisplayLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    // Inside the border, in the value's colour.
+    mark_.Paint(palette().color(QPalette::WindowText), 2);
+}
 
 }  // namespace brisvane::ui

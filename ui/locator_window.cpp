@@ -101,8 +101,12 @@ LocatorWindow::LocatorWindow(LocatorKind kind, AlarmState& state, const WindowSe
 LocatorWindow::~LocatorWindow() = default;
 
 void LocatorWindow::setVisible(bool visible) {
-    // Before the window first shows, so its controls show with it.
-    if (visible && Label1 == nullptr) MakeControls();
+    // Before the window first shows, so its controls show with it, and it
+    // opens where it belongs: some desktops place a window only as it maps.
+    if (visible && Label1 == nullptr) {
+        MakeControls();
+        CentreOnScreen(*this);
+    }
     QWidget::setVisible(visible);
 }
 
@@ -122,15 +126,18 @@ void LocatorWindow::MakeControls() {
     drive_ = new DriveList(this);
     directory_ = new DirectoryList(this);
     file_ = new FileList(look.pattern, this);
+    // A screen reader names each list as its frame's caption reads.
     const struct {
         QWidget* list;
         const char16_t* name;
+        const char16_t* frameCaption;
         QRect geometry;
-    } lists[] = {{drive_, look.driveName, TwipsRect(360, 960, 2055, 315)},
-                 {directory_, look.directoryName, TwipsRect(360, 1800, 2055, 2340)},
-                 {file_, look.fileName, TwipsRect(2880, 1800, 3255, 2235)}};
+    } lists[] = {{drive_, look.driveName, u"Drive", TwipsRect(360, 960, 2055, 315)},
+                 {directory_, look.directoryName, u"Directory", TwipsRect(360, 1800, 2055, 2340)},
+                 {file_, look.fileName, u"File", TwipsRect(2880, 1800, 3255, 2235)}};
     for (const auto& entry : lists) {
         entry.list->setObjectName(Text(entry.name));
+        entry.list->setAccessibleName(Text(entry.frameCaption));
         entry.list->setGeometry(entry.geometry);
         entry.list->setFont(regular);
         UseSystemColours(*entry.list);
@@ -154,8 +161,12 @@ void LocatorWindow::MakeControls() {
                                  QStringLiteral("Ok"), this);
     ok->move(TwipsPoint(4080, 4560));
 
+    // Tab runs drive, directory and file list, then "Back" and "Ok" as they
+    // stand from left to right.
     setTabOrder(drive_, directory_);
     setTabOrder(directory_, file_);
+    setTabOrder(file_, back);
+    setTabOrder(back, ok);
     drive_->setFocus();
 
     connect(drive_, &DriveList::Change, this, &LocatorWindow::Drive1_Change);
@@ -178,7 +189,6 @@ void LocatorWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (listsOpen_) return;
     listsOpen_ = true;
-    CentreOnScreen(*this);
     OpenListsAtCurrentDirectory();
 }
 

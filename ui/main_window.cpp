@@ -249,10 +249,16 @@ void MainWindow::BuildControls(QWidget* client) {
     StackTopMostFirst({option2, Option1, Text1, frame1, label4, Label1, Label8, Label7, Label6,
                        image2, image1, Label2, label5, label3, label9, label10, label11});
 
-    // Tab runs from the entry box to the AM/PM group; the entry box starts
+    // Tab runs from the entry box to the AM/PM group, then on to "Set
+    // Alarm", the two displays (to be read) and "Exit"; the entry box starts
     // with the focus. Enter in it does nothing: only "Set Alarm" arms.
-    setTabOrder(Text1, Option1);
-    setTabOrder(Option1, option2);
+    QWidget* previous = Text1;
+    for (QWidget* next : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(option2),
+                          static_cast<QWidget*>(image2), static_cast<QWidget*>(Label1),
+                          static_cast<QWidget*>(Label2), static_cast<QWidget*>(image1)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     Text1->setFocus();
 
     connect(image2, &PictureButton::clicked, this, &MainWindow::Image2_Click);
@@ -397,6 +403,7 @@ void MainWindow::ShowRingingAlert() {
     alert.ShowMaximizedInFront();
     // The desktop may keep another window in front: the alert then asks for attention.
     alert.DemandAttention();
+    alert.AnnounceLowerText();
     if (services_.ringNotice == nullptr) return;
     const QPointer<MainWindow> self(this);
     services_.ringNotice->Show(FromSystemText(state_.AlarmText), [self] {

@@ -5,12 +5,17 @@
 
 #include "every_window.h"
 
+#include "engine/alarm_tick.h"
 #include "ui/picture_button.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QSignalSpy>
+
+#include <cstdlib>
+#include <vector>
 
 namespace brisvane::testing {
 namespace {
@@ -65,7 +70,7 @@ TEST_F(EveryWindowTest, PictureButtonsArePushButtonsWhosePressClicks) {
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::Button);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(buttons[i].word));
-        EXPECT_FALSE(accessible->state().focusable) << "the pictures stay out of the tab order";
+        EXPECT_TRUE(accessible->state().focusable) << "Tab reaches every picture button";
         QAccessibleActionInterface* actions = accessible->actionInterface();
         ASSERT_NE(actions, nullptr);
         EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
@@ -144,15 +149,118 @@ TEST_F(MainWindowTest, TheEntryBoxAndTheDisplaysAreNamedByTheirCaptions) {
               QStringLiteral("06:30:00"));
 }
 
-TEST_F(MainWindowTest, FocusStartsInTheEntryBoxAndTabRunsToTheAmPmGroupAndBack) {
+TEST_F(EveryWindowTest, TheLocatorListsAreNamedAsTheirFramesRead) {
+    const std::vector<QWidget*> windows = OpenEveryWindow();
+    for (const char* form : {"Form3", "Form4"}) {
+        const bool player = std::string(form) == "Form3";
+        QWidget* locator = window->findChild<QWidget*>(QString::fromLatin1(form));
+        ASSERT_NE(locator, nullptr);
+        const struct {
+            const char* list;
+            const char* name;
+        } lists[] = {{player ? "Drive1" : "Drive2", "Drive"},
+                     {player ? "Dir1" : "Dir2", "Directory"},
+                     {player ? "File1" : "File2", "File"}};
+        for (const auto& expected : lists) {
+            SCOPED_TRACE(expected.list);
+            auto* widget = locator->findChild<QWidget*>(QString::fromLatin1(expected.list));
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->accessibleName(), QString::fromLatin1(expected.name));
+            // A drop-down list is named by the item it shows where a reader
+            // learns its label from the relations (AT-SPI), so only the two
+            // other lists tell their names there.
+            if (qobject_cast<QComboBox*>(widget) == nullptr) {
+                EXPECT_EQ(Accessible(widget)->text(QAccessible::Name),
+                          QString::fromLatin1(expected.name));
+            }
+        }
+    }
+}
+
+// A reader's review finds each character of a display where it is drawn:
+// left to right without gaps, the line centred in the display, on the screen.
+TEST_F(MainWindowTest, TheDisplaysTellWhereEachCharacterIsDrawn) {
     Start();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Text1"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Option1"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("Text1"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    FireTimer();
+    SetAlarm(QStringLiteral("6:30"));
+    for (const char* name : {"Label1", "Label2"}) {
+        SCOPED_TRACE(name);
+        auto* display = Find<QLabel>(name);
+        QAccessibleInterface* accessible = Accessible(display);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().focusable) << "Tab reaches it for reading";
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->characterCount(), 8);
+        const QRect shown(display->mapToGlobal(display->contentsRect().topLeft()),
+                          display->contentsRect().size());
+        std::vector<QRect> places;
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            places.push_back(text->characterRect(offset));
+            const QRect& place = places.back();
+            EXPECT_GT(place.width(), 0) << offset;
+            EXPECT_TRUE(shown.contains(place)) << offset;
+            EXPECT_EQ(place.top(), shown.top()) << offset;
+            EXPECT_EQ(text->offsetAtPoint(place.center()), offset);
+            if (offset > 0) {
+                EXPECT_EQ(place.left(), places[offset - 1].right() + 1) << offset;
+            }
+        }
+        const int leftGap = places.front().left() - shown.left();
+        const int rightGap = shown.right() - places.back().right();
+        EXPECT_LE(std::abs(leftGap - rightGap), 1) << leftGap << " " << rightGap;
+        EXPECT_EQ(text->characterRect(8), QRect());
+        EXPECT_EQ(text->offsetAtPoint(shown.topLeft() - QPoint(5, 5)), -1);
+    }
+}
+
+// What a screen reader hears at the ring: a notification, shown anew at
+// every ring (a reader speaks one as it appears), named by the alert's lower
+// text; and nothing once that text has changed again.
+class ShowWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown << static_cast<QWidget*>(watched)->accessibleName();
+        return false;
+    }
+    QStringList shown;
+};
+
+QAccessibleInterface* VisibleNotification(QAccessibleInterface* root) {
+    if (root == nullptr || root->state().invisible) return nullptr;
+    if (root->role() == QAccessible::Notification) return root;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface* found = VisibleNotification(root->child(i))) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, TheRingIsAnnouncedToAScreenReader) {
+    Start();
+    window->show();
+    clock.Set(At(6, 29));
+    SetAlarm(QStringLiteral("6:30"));
+    EXPECT_EQ(VisibleNotification(Accessible(Alert())), nullptr) << "nothing before the ring";
+
+    auto* announcement = Alert()->findChild<QWidget*>(QStringLiteral("RingAnnouncement"));
+    ASSERT_NE(announcement, nullptr);
+    ShowWatch watch;
+    announcement->installEventFilter(&watch);
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+    clock.SetDay(kFirstDay + 1);  // the next day's ring, the alert still showing
+    FireTimer();
+    EXPECT_EQ(watch.shown, QStringList(2, QString::fromLatin1(kWakeUpText)));
+    QAccessibleInterface* notification = VisibleNotification(Accessible(Alert()));
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->text(QAccessible::Name), QString::fromLatin1(kWakeUpText));
+    EXPECT_FALSE(notification->state().focusable);
+
+    SetAlarm(QStringLiteral("7:00"));
+    EXPECT_EQ(VisibleNotification(Accessible(Alert())), nullptr);
 }
 
 }  // namespace

@@ -188,9 +188,12 @@ TEST_P(LocatorLayoutTest, TheLocationFieldHasTheSingleBorderOfEveryWindow) {
     EXPECT_EQ(location->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
+// Placed before it first shows, when its frame is not known yet: the client
+// area's size from the frame's corner.
 TEST_P(LocatorLayoutTest, CentredOnTheScreen) {
     const QRect screen = window_->screen()->availableGeometry();
-    EXPECT_LE((window_->geometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_LE((QRect(window_->pos(), window_->size()).center() - screen.center()).manhattanLength(),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locators, LocatorLayoutTest, ::testing::ValuesIn(kLayouts),

@@ -68,20 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(LocatorWindowTest, DriveListHasFocusAndTabRunsDriveDirectoryFile) {
-    ui::LocatorWindow& window = Open(LocatorKind::Song, "My Music");
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
-    EXPECT_EQ(QApplication::focusWidget(), &Drives());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &Directories());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &FileNames());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &Drives());
-}
-
 TEST_F(LocatorWindowTest, PlayerOkStoresTheClickedProgramAndWritesItsThreeFiles) {
     Open(LocatorKind::Player, "players");
     GiveStateEarlierValues();

@@ -1,0 +1,212 @@
+// What a keyboard user reaches in the five windows: the Tab chain, the keys
+// that act on a picture button, the focus mark that shows only to them, and
+// where the windows open.
+
+#include "every_window.h"
+
+#include "ui/picture_button.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalSpy>
+
+#include <map>
+#include <vector>
+
+namespace brisvane::testing {
+namespace {
+
+QWidget* WindowNamed(const std::vector<QWidget*>& windows, const char* form) {
+    for (QWidget* each : windows) {
+        if (each->objectName() == QLatin1String(form)) return each;
+    }
+    ADD_FAILURE() << "no window " << form;
+    return nullptr;
+}
+
+QWidget* Control(QWidget& window, const char* name) {
+    auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Makes the window the active one, after the activations still queued from
+// the windows' opening.
+void Activate(QWidget& window) {
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+}
+
+QString FocusName() {
+    return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
+                                                  : QStringLiteral("(none)");
+}
+
+TEST_F(EveryWindowTest, TabRunsTheOwnStopsFirstThenThePictureButtonsAndComesBack) {
+    const std::vector<QWidget*> windows = OpenEveryWindow();
+    const struct {
+        const char* form;
+        std::vector<const char*> stops;  // from the one that has the focus on opening
+    } chains[] = {
+        {"Form1", {"Text1", "Option1", "Image2", "Label1", "Label2", "Image1"}},
+        {"Form2", {"Image1"}},
+        {"Form3", {"Drive1", "Dir1", "File1", "Image2", "Image3"}},
+        {"Form4", {"Drive2", "Dir2", "File2", "Image2", "Image3"}},
+        {"Form5", {"Label2", "Image2"}},
+    };
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.form);
+        QWidget* owner = WindowNamed(windows, chain.form);
+        ASSERT_NE(owner, nullptr);
+        Activate(*owner);
+        // The locators open with the focus on the drive list; the main
+        // window's first focus (the entry box) the main window tests hold.
+        if (std::string(chain.form) == "Form3" || std::string(chain.form) == "Form4") {
+            EXPECT_EQ(FocusName(), QString::fromLatin1(chain.stops[0])) << "focus on opening";
+        }
+        Control(*owner, chain.stops[0])->setFocus(Qt::OtherFocusReason);
+        QStringList reached{FocusName()};
+        for (std::size_t i = 0; i < chain.stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << FocusName();
+        }
+        QStringList expected;
+        for (const char* stop : chain.stops) expected << QString::fromLatin1(stop);
+        expected << expected.first();
+        EXPECT_EQ(reached, expected);
+    }
+}
+
+// A keyboard user arms the alarm, leaves the alert, the credits and the
+// program, each key on its own button.
+TEST_F(EveryWindowTest, SpaceEnterAndReturnOnAPictureButtonActAsAClick) {
+    const std::vector<QWidget*> windows = OpenEveryWindow();
+    QWidget* main = windows[0];
+    QWidget* credits = WindowNamed(windows, "Form5");
+    WindowNamed(windows, "Form2")->close();
+    FlushDeletes();
+
+    Activate(*main);
+    QLineEdit* entry = Find<QLineEdit>("Text1");
+    entry->clear();
+    entry->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(entry, QStringLiteral("7:15"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(*window->State().AlarmTime, At(6, 30)) << "Enter in the entry box arms nothing";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(FocusName(), QStringLiteral("Image2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(*window->State().AlarmTime, At(7, 15));
+    ASSERT_NE(Alert(), nullptr);
+    EXPECT_TRUE(Alert()->isVisible());
+
+    // A key held down clicks once: its repeats do nothing.
+    QWidget* setAlarm = Find<QWidget>("Image2");
+    entry->setText(QStringLiteral("8:00"));
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(setAlarm, &repeat);
+    EXPECT_EQ(*window->State().AlarmTime, At(7, 15));
+
+    QWidget* alert = Alert();
+    Activate(*alert);
+    QTest::keyClick(Control(*alert, "Image1"), Qt::Key_Return);
+    EXPECT_EQ(Alert(), nullptr);
+
+    QTest::keyClick(Control(*credits, "Image2"), Qt::Key_Enter, Qt::KeypadModifier);
+    FlushDeletes();
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("Form5")), nullptr);
+
+    // Another key, or one with a modifier, is no click.
+    QTest::keyClick(Find<QWidget>("Image1"), Qt::Key_X);
+    QTest::keyClick(Find<QWidget>("Image1"), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(window->isVisible());
+    QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+    QTest::keyClick(Find<QWidget>("Image1"), Qt::Key_Space);
+    EXPECT_EQ(ended.size(), 1);
+}
+
+QImage Drawn(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The mark shows only once the keyboard brought the focus or was used; a
+// mouse user and the window's own first focus see the control unchanged.
+TEST_F(MainWindowTest, TheFocusMarkShowsOnlyToAKeyboardUser) {
+    Start();
+    window->show();
+    FireTimer();
+    Activate(*window);
+    const QImage picture = QPixmap(QStringLiteral(":/pictures/set_alarm.png"))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    const struct {
+        const char* name;
+        QImage unfocused;  // empty: as first drawn
+    } controls[] = {{"Image2", picture}, {"Label1", QImage()}};
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        QWidget* widget = Find<QWidget>(control.name);
+        Find<QWidget>("Text1")->setFocus(Qt::OtherFocusReason);
+        const QImage plain = control.unfocused.isNull() ? Drawn(*widget) : control.unfocused;
+        EXPECT_EQ(Drawn(*widget), plain) << "unfocused, exactly as designed";
+
+        Click(widget);
+        EXPECT_NE(QApplication::focusWidget(), widget) << "a click takes no focus";
+        widget->setFocus(Qt::ActiveWindowFocusReason);
+        ASSERT_TRUE(widget->hasFocus());
+        EXPECT_EQ(Drawn(*widget), plain) << "focus not brought by the keyboard";
+
+        QTest::keyClick(widget, Qt::Key_Shift);
+        const QImage marked = Drawn(*widget);
+        EXPECT_NE(marked, plain) << "a key pressed on it shows the mark";
+        // The mark keeps to the edge: the middle row is as designed but for it.
+        const int middle = plain.height() / 2;
+        int changed = 0;
+        for (int x = 0; x < plain.width(); ++x) {
+            if (marked.pixel(x, middle) != plain.pixel(x, middle)) ++changed;
+        }
+        EXPECT_LE(changed, 2);
+
+        Find<QWidget>("Text1")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Drawn(*widget), plain) << "the mark leaves with the focus";
+        widget->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Drawn(*widget), marked) << "Tab shows the mark at once";
+    }
+}
+
+// Placed before they first show: a desktop that places a window as it maps
+// never sees it elsewhere.
+TEST_F(EveryWindowTest, EveryWindowIsCentredBeforeItFirstShows) {
+    class ShowWatch : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && widget != nullptr && widget->isWindow() &&
+                !shownAt.count(widget->objectName())) {
+                shownAt[widget->objectName()] = QRect(widget->pos(), widget->size());
+            }
+            return false;
+        }
+        std::map<QString, QRect> shownAt;
+    } watch;
+    qApp->installEventFilter(&watch);
+    OpenEveryWindow();
+    qApp->removeEventFilter(&watch);
+    for (const char* form : {"Form1", "Form3", "Form4", "Form5"}) {
+        SCOPED_TRACE(form);
+        ASSERT_EQ(watch.shownAt.count(QString::fromLatin1(form)), 1u);
+        const QRect placed = watch.shownAt[QString::fromLatin1(form)];
+        const QPoint offCentre =
+            placed.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    }
+}
+
+}  // namespace
+}  // namespace brisvane::testing

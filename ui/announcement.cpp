@@ -1,0 +1,25 @@
+#include "ui/announcement.h"
+
+#include "ui/accessibility.h"
+
+namespace brisvane::ui {
+
+Announcement::Announcement(const QString& objectName, QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
+    setObjectName(objectName);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // One pixel, painting nothing: readers skip controls of no size.
+    resize(1, 1);
+    hide();
+}
+
+void Announcement::Announce(const QString& text) {
+    hide();
+    setAccessibleName(text);
+    show();
+}
+
+void Announcement::Withdraw() { hide(); }
+
+}  // namespace brisvane::ui

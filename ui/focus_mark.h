@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+
+class QFocusEvent;
+class QWidget;
+
+namespace brisvane::ui {
+
+// The dotted mark a control that Tab reaches draws around itself while it
+// has the focus. As on Windows, it shows only for a keyboard user: once Tab
+// (or a shortcut) brought the focus, or a key was pressed on the control. A
+// control that got the focus by a click or by its window's opening looks
+// exactly as it does without the focus.
+class FocusMark {
+public:
+    explicit FocusMark(QWidget& control) : control_(control) {}
+
+    // Called from the control's focus and key handlers.
+    void FocusIn(const QFocusEvent& event);
+    void FocusOut();
+    void KeyPressed();
+
+    // Draws the mark, when it shows, just inside the control's edge `inset`
+    // pixels in; called at the end of the control's paint handler.
+    void Paint(const QColor& colour, int inset = 0) const;
+
+private:
+    QWidget& control_;
+    bool shown_ = false;
+};
+
+}  // namespace brisvane::ui
