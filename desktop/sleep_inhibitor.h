@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,18 +24,25 @@ public:
 // mode "block", taken without waiting for the bus's answer and held as long
 // as its descriptor is open. The bus is first reached at the first Hold.
 // Without a system bus or logind, or when logind refuses, the program goes on
-// without the lock and says so once on standard error. On Windows nothing is
-// held.
+// without the lock and says so once on standard error. A lock lost while the
+// alarm is armed is taken again: when logind comes back (a restart ends every
+// lock it held), and when a system bus that went away is there again. On
+// Windows nothing is held.
 class SystemSleepInhibitor : public SleepInhibitor {
 public:
     // Says why the machine is not kept awake.
     using Report = std::function<void(const QString& message)>;
 
+    // How often a bus that went away is looked for while the alarm is armed.
+    static constexpr std::chrono::milliseconds kBusRetry{10000};
+
     // `who` names the program in the lock. Tests pass the address of a bus of
-    // their own and take the message; by default the lock goes through the
-    // system bus and the message to standard error.
+    // their own, take the message and look for a lost bus more often; by
+    // default the lock goes through the system bus and the message to
+    // standard error.
     explicit SystemSleepInhibitor(QString who, QString busAddress = QString(),
-                                  Report report = nullptr);
+                                  Report report = nullptr,
+                                  std::chrono::milliseconds busRetry = kBusRetry);
     ~SystemSleepInhibitor() override;
     SystemSleepInhibitor(const SystemSleepInhibitor&) = delete;
     SystemSleepInhibitor& operator=(const SystemSleepInhibitor&) = delete;

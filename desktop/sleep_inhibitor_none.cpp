@@ -8,7 +8,8 @@ namespace brisvane::desktop {
 class SystemSleepInhibitor::Lock {};
 
 SystemSleepInhibitor::SystemSleepInhibitor(QString /*who*/, QString /*busAddress*/,
-                                           Report /*report*/) {}
+                                           Report /*report*/,
+                                           std::chrono::milliseconds /*busRetry*/) {}
 
 SystemSleepInhibitor::~SystemSleepInhibitor() = default;
 

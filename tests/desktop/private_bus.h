@@ -19,10 +19,13 @@ class PrivateBus {
 public:
     static constexpr int kWaitMilliseconds = 10000;
 
-    bool Start() {
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
+    // Starts the bus at `fixedAddress` ("unix:path=..."), or at one of its
+    // own choosing.
+    bool Start(const QString& fixedAddress = QString()) {
+        QStringList arguments{QStringLiteral("--session"), QStringLiteral("--nofork"),
+                              QStringLiteral("--print-address=1")};
+        if (!fixedAddress.isEmpty()) arguments << QStringLiteral("--address=") + fixedAddress;
+        bus_.start(QStringLiteral("dbus-daemon"), arguments);
         if (!bus_.waitForStarted(kWaitMilliseconds)) return false;
         while (!bus_.canReadLine()) {
             if (!bus_.waitForReadyRead(kWaitMilliseconds)) return false;
@@ -31,6 +34,16 @@ public:
         observer_ =
             std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, kObserver));
         return observer_->isConnected();
+    }
+
+    // Ends the mock and the bus.
+    void Stop() {
+        observer_.reset();
+        QDBusConnection::disconnectFromBus(kObserver);
+        for (QProcess* process : {&mock_, &bus_}) {
+            process->kill();
+            process->waitForFinished(kWaitMilliseconds);
+        }
     }
 
     // Starts the mock `mockTemplate` (as the system bus's when `system`) and
@@ -56,14 +69,7 @@ public:
         return QTest::qWaitFor([this] { return !Owned(service_); }, kWaitMilliseconds);
     }
 
-    ~PrivateBus() {
-        observer_.reset();
-        QDBusConnection::disconnectFromBus(kObserver);
-        for (QProcess* process : {&mock_, &bus_}) {
-            process->kill();
-            process->waitForFinished(kWaitMilliseconds);
-        }
-    }
+    ~PrivateBus() { Stop(); }
 
     // Asks the mock's object at `path`.
     QDBusMessage Call(const QString& path, const QString& interface, const QString& method,
