@@ -29,9 +29,10 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 cla
 # alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources
 # to compile with the cross compiler, the icon converter, the fonts the
 # windows are drawn with, an X server with a window manager and a faked
-# clock for the real program, and the installer's and the zip's makers.
+# clock for the real program, driven by pytest as the Linux end-to-end
+# scenarios are, and the installer's and the zip's makers.
 WINDOWS_PACKAGES=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 imagemagick
-  fonts-liberation xvfb xauth xdotool x11-utils openbox faketime nsis zip unzip)
+  fonts-liberation xvfb xauth xdotool openbox faketime python3-pytest python3-xlib python3-pil nsis zip)
 # Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh):
 # the source tools, the build tools, and Debian's Qt for the host tools.
 QT_WINDOWS_PACKAGES=(dpkg-dev patch xz-utils cmake ninja-build perl python3
