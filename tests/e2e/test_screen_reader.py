@@ -13,7 +13,8 @@ def test_screen_reader(brisvane, accessible, desktop):
     accessible.wait_matching(r'^ *label "Current Time" = "[0-9]{2}:[0-9]{2}:[0-9]{2}" \[showing\]',
                              "the clock display, named by its caption, to show the time")
     main_tree = accessible.subtree('frame "Brisvane " [')
-    for line in ('push button "Exit" [showing]', 'push button "Set Alarm" [showing]',
+    # A picture button may hold the keyboard focus: its states may go on.
+    for line in ('push button "Exit" [showing', 'push button "Set Alarm" [showing',
                  'text "Enter Alarm Time" = "" [showing,focused]', 'label "Alarm Set" = "" [showing]'):
         assert line in main_tree, f"the main window lacks '{line}':\n{main_tree}"
     for button in ("Exit", "Set Alarm"):
@@ -28,7 +29,7 @@ def test_screen_reader(brisvane, accessible, desktop):
     accessible.wait('label "Alarm Set" = "06:30:00" [showing]', "the alarm display to show the alarm Press armed")
     brisvane.wait_window(ALERT_TITLE, "the alert window after Press on Set Alarm")
     accessible.wait('frame "Full Screen Alert " [', "the alert window as a frame named by its caption")
-    assert 'push button "Back" [showing]' in accessible.subtree('frame "Full Screen Alert " ['), \
+    assert 'push button "Back" [showing' in accessible.subtree('frame "Full Screen Alert " ['), \
         "the alert window has no push button Back"
     accessible.press('push button "Back"')
     desktop.wait_window_gone(ALERT_TITLE, "the alert window after Press on Back")
