@@ -125,11 +125,11 @@ private:
             Note(message);
             return;
         }
+        // The pipe has closed, or cannot be read: the helper has ended or is ending.
+        if (got < 0) end_ = {DetachedEnd::Failed::Fork, errno, 0};
         notifier_->setEnabled(false);
-        // The helper has ended or is ending.
         while (::waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
         }
-        if (got < 0) end_ = {DetachedEnd::Failed::Fork, errno, 0};
         deleteLater();
         if (done_) done_(end_);
     }
