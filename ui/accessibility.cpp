@@ -34,11 +34,18 @@ public:
     }
 };
 
-// A display: named by its caption, its value read as plain text.
+// A display: a read-only text named by its caption, whose value a reader
+// speaks when Tab reaches it (a reader speaks a label's name alone).
 class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DisplayAccessible(DisplayLabel* display)
-        : QAccessibleWidget(display, QAccessible::StaticText) {}
+        : QAccessibleWidget(display, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);

@@ -68,7 +68,7 @@ def test_screenshot_tour(brisvane, accessible, desktop, clock, sandbox, shots):
         desktop.click(locator, *at(88 + 36, 304 + 14))  # "Back", 72 x 29 at 88,304
         desktop.wait_window_gone(title, "the locator after Back")
 
-    accessible.wait_matching(r'^ *label "Current Time" = "6:4[0-9]:[0-9]{2} AM" \[showing\]',
+    accessible.wait_matching(r'^ *text "Current Time" = "6:4[0-9]:[0-9]{2} AM" \[showing\]',
                              "the clock after the first tick")
     desktop.activate(main)
     desktop.type("7:00")

@@ -38,14 +38,14 @@ def test_first_start(brisvane, accessible, sandbox):
         (rf'^ *text "Enter Alarm Time" = "" \[showing,focused\] {at(208, 56, 105, 24)}$', "the empty entry box with the focus"),
         (r'^ *radio button "AM" \[showing,checked\] ', "AM selected"),
         (r'^ *radio button "PM" \[showing\] ', "PM not selected"),
-        (rf'^ *label "Alarm Set" = "" \[showing\] {at(48, 128, 121, 25)}$', "the empty alarm display"),
+        (rf'^ *text "Alarm Set" = "" \[showing\] {at(48, 128, 121, 25)}$', "the empty alarm display"),
         (rf'^ *push button "Exit" \[showing\] {at(40, 176, 57, 28)}$', "the Exit picture"),
         (rf'^ *push button "Set Alarm" \[showing\] {at(192, 176, 122, 30)}$', "the Set Alarm picture"),
     ]:
         if not re.search(pattern, window_tree, re.MULTILINE):
             fail(f"{what}: no line matching /{pattern}/ in\n{window_tree}")
     accessible.wait_matching(
-        rf'^ *label "Current Time" = "[0-9]{{2}}:[0-9]{{2}}:[0-9]{{2}}" \[showing\] {at(48, 56, 121, 25)}$',
+        rf'^ *text "Current Time" = "[0-9]{{2}}:[0-9]{{2}}:[0-9]{{2}}" \[showing\] {at(48, 56, 121, 25)}$',
         "the clock display to show the time after the first tick")
 
     # Centred: openbox's frame around it may shift it by the frame's own size.

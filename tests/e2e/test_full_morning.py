@@ -33,7 +33,7 @@ def test_full_morning(brisvane, accessible, clock, recorder, sandbox, artifacts)
     alert_tree = accessible.subtree('"Full Screen Alert " [')
     for text in ('label "Wake At:"', 'label "06:30:00"', 'push button "Back"'):
         assert text in alert_tree, f"the alert window lacks {text}:\n{alert_tree}"
-    if not re.search(r'^ *label "Alarm Set" = "06:30:00" \[showing\] @[0-9]+,[0-9]+ 121x25$',
+    if not re.search(r'^ *text "Alarm Set" = "06:30:00" \[showing\] @[0-9]+,[0-9]+ 121x25$',
                      accessible.subtree('"Brisvane " ['), re.MULTILINE):
         fail("the main window's alarm display does not show 06:30:00")
     state = alert.state()
@@ -56,7 +56,7 @@ def test_full_morning(brisvane, accessible, clock, recorder, sandbox, artifacts)
     # The next minute of the faked clock, in steps of 5 s, each seen by the
     # program: a step is taken once the clock display shows the last one.
     def clock_display_reached(time_of_day):
-        shown = re.search(r'label "Current Time" = "([0-9:]{8})"', accessible.read())
+        shown = re.search(r'text "Current Time" = "([0-9:]{8})"', accessible.read())
         return shown is not None and shown.group(1) >= time_of_day
 
     for _ in range(12):

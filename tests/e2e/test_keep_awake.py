@@ -42,7 +42,7 @@ def test_keep_awake(brisvane, accessible, desktop, logind, sandbox):
     # request, if one were made, is on its way; the count after the next
     # arming catches a late one too.
     enter("7:15")
-    accessible.wait('label "Alarm Set" = "07:15:00"', "the alarm display to show 07:15:00")
+    accessible.wait('text "Alarm Set" = "07:15:00"', "the alarm display to show 07:15:00")
     assert logind.calls("Inhibit") == 1, f"setting the alarm again took another lock:\n{logind.logged()}"
     expect_locks([LOCK], "the one lock kept")
 

@@ -10,12 +10,12 @@ from harness import ALERT_TITLE
 def test_screen_reader(brisvane, accessible, desktop):
     brisvane.start()
     main = brisvane.wait_main_window()
-    accessible.wait_matching(r'^ *label "Current Time" = "[0-9]{2}:[0-9]{2}:[0-9]{2}" \[showing\]',
+    accessible.wait_matching(r'^ *text "Current Time" = "[0-9]{2}:[0-9]{2}:[0-9]{2}" \[showing\]',
                              "the clock display, named by its caption, to show the time")
     main_tree = accessible.subtree('frame "Brisvane " [')
     # A picture button may hold the keyboard focus: its states may go on.
     for line in ('push button "Exit" [showing', 'push button "Set Alarm" [showing',
-                 'text "Enter Alarm Time" = "" [showing,focused]', 'label "Alarm Set" = "" [showing]'):
+                 'text "Enter Alarm Time" = "" [showing,focused]', 'text "Alarm Set" = "" [showing]'):
         assert line in main_tree, f"the main window lacks '{line}':\n{main_tree}"
     for button in ("Exit", "Set Alarm"):
         actions = accessible.actions(f'push button "{button}"')
@@ -26,7 +26,7 @@ def test_screen_reader(brisvane, accessible, desktop):
     desktop.type("6:30")
     accessible.wait('text "Enter Alarm Time" = "6:30"', "the typed time in the entry box")
     accessible.press('push button "Set Alarm"')
-    accessible.wait('label "Alarm Set" = "06:30:00" [showing]', "the alarm display to show the alarm Press armed")
+    accessible.wait('text "Alarm Set" = "06:30:00" [showing]', "the alarm display to show the alarm Press armed")
     brisvane.wait_window(ALERT_TITLE, "the alert window after Press on Set Alarm")
     accessible.wait('frame "Full Screen Alert " [', "the alert window as a frame named by its caption")
     assert 'push button "Back" [showing' in accessible.subtree('frame "Full Screen Alert " ['), \

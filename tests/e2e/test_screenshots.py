@@ -85,7 +85,7 @@ def test_screenshots(brisvane, accessible, desktop, clock, recorder, sandbox, ar
     client_y = main_y + brisvane.menu_bar
 
     # 1. The main window after the first tick, no alarm set.
-    accessible.wait('label "Current Time" = "06:20:0', "the clock to show 06:20")
+    accessible.wait('text "Current Time" = "06:20:0', "the clock to show 06:20")
     shot = desktop.screenshot()
     save_window(shot, artifacts, "main-window", main_x, main_y, main_w, main_h)
     check_main_window(shot, main_x, client_y, alarm_shown=False)

@@ -121,8 +121,8 @@ TEST_F(MainWindowTest, TheEntryBoxAndTheDisplaysAreNamedByTheirCaptions) {
         const char* caption;
         QAccessible::Role role;
     } named[] = {{"Text1", "Label5", QAccessible::EditableText},
-                 {"Label1", "Label3", QAccessible::StaticText},
-                 {"Label2", "Label4", QAccessible::StaticText}};
+                 {"Label1", "Label3", QAccessible::EditableText},
+                 {"Label2", "Label4", QAccessible::EditableText}};
     for (const auto& expected : named) {
         SCOPED_TRACE(expected.control);
         QAccessibleInterface* control = Accessible(Find<QWidget>(expected.control));
@@ -191,6 +191,7 @@ TEST_F(MainWindowTest, TheDisplaysTellWhereEachCharacterIsDrawn) {
         QAccessibleInterface* accessible = Accessible(display);
         ASSERT_NE(accessible, nullptr);
         EXPECT_TRUE(accessible->state().focusable) << "Tab reaches it for reading";
+        EXPECT_TRUE(accessible->state().readOnly);
         QAccessibleTextInterface* text = accessible->textInterface();
         ASSERT_NE(text, nullptr);
         ASSERT_EQ(text->characterCount(), 8);
