@@ -8,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -115,7 +117,27 @@ fs::path EarlierSettingsFolder() {
 SettingsStore::SettingsStore(fs::path folder, fs::path earlierFolder)
     : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
-SavedSettings SettingsStore::LoadSettings() const {
+namespace {
+
+// Whether a player folder and file name name the saved location; a missing
+// location leaves nothing to check against.
+bool PlayerMatches(const SavedSettings& saved) {
+    const std::string path = saved.PlayerDir + saved.PlayerFile;
+    if (saved.PlayerLocation.empty() || path == saved.PlayerLocation) return true;
+#ifdef _WIN32
+    // The location is the program's short (8.3) path, the file name its long form.
+    char shortPath[MAX_PATH];
+    const DWORD length = GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH &&
+           lstrcmpiA(shortPath, saved.PlayerLocation.c_str()) == 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
     if (!folder_.empty()) {
         for (const char* name : kSettingFiles) RemoveLeftoverTemporaries(folder_ / name);
     }
@@ -124,6 +146,13 @@ SavedSettings SettingsStore::LoadSettings() const {
     saved.PlayerLocation = ReadSetting(kPlayerLocationFile);
     saved.PlayerDir = ReadSetting(kPlayerDirFile);
     saved.PlayerFile = ReadSetting(kPlayerFileFile);
+    if (!PlayerMatches(saved)) {
+        notices << "brisvane: the saved player folder \"" << saved.PlayerDir << "\" and file \""
+                << saved.PlayerFile << "\" do not name the saved player \"" << saved.PlayerLocation
+                << "\", as when a save is cut short; no player is set until one is chosen again\n";
+        saved.PlayerDir.clear();
+        saved.PlayerFile.clear();
+    }
     return saved;
 }
 
@@ -180,6 +209,16 @@ void SettingsStore::WriteSetting(const std::string& fileName, const std::string&
     const fs::path file = folder_ / fileName;
     CreateFolderFor(folder_, file);
     ReplaceFileContent(file, value + "\r\n");
+}
+
+void SettingsStore::WritePlayer(const std::string& location, const std::string& folder,
+                                const std::string& file) const {
+    CheckValue(kPlayerLocationFile, location);
+    CheckValue(kPlayerDirFile, folder);
+    CheckValue(kPlayerFileFile, file);
+    WriteSetting(kPlayerLocationFile, location);
+    WriteSetting(kPlayerDirFile, folder);
+    WriteSetting(kPlayerFileFile, file);
 }
 
 }  // namespace brisvane

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace brisvane {
@@ -56,8 +57,11 @@ public:
 
     // Reads the four files; a file that is missing or cannot be read gives the
     // empty text. Never throws for a bad file. Removes what saves cut short
-    // left behind.
-    SavedSettings LoadSettings() const;
+    // left behind. A player folder and file name that do not name the saved
+    // player location, as when a player save was cut short, are both taken
+    // as empty, so no program is started from half of a choice; `notices`
+    // is told so in one line.
+    SavedSettings LoadSettings(std::ostream& notices = std::cerr) const;
 
     // The first line of one file: everything before the first CR or LF, NUL
     // bytes included. A line longer than kMaxSettingLength gives the empty
@@ -77,6 +81,12 @@ public:
     // its target. Creates the folder when needed. Throws SettingsWriteError;
     // a refused value writes nothing.
     void WriteSetting(const std::string& fileName, const std::string& value) const;
+
+    // Saves the player as one choice: checks all three values first, then
+    // writes the location, the folder and the file name in that order, so
+    // that a save cut short leaves a location the other two do not match.
+    void WritePlayer(const std::string& location, const std::string& folder,
+                     const std::string& file) const;
 
 private:
     std::filesystem::path folder_;

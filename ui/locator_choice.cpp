@@ -14,9 +14,7 @@ void StorePlayerChoice(const PlayerChoice& choice, AlarmState& state,
     settings.CheckValue(kPlayerFileFile, choice.file);
     state.PlayerDir = choice.directory;
     state.PlayerFile = choice.file;
-    settings.WriteSetting(kPlayerLocationFile, choice.location);
-    settings.WriteSetting(kPlayerDirFile, state.PlayerDir);
-    settings.WriteSetting(kPlayerFileFile, state.PlayerFile);
+    settings.WritePlayer(choice.location, choice.directory, choice.file);
 }
 
 void StoreSongChoice(const std::string& songPath, AlarmState& state,

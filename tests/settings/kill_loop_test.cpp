@@ -1,5 +1,6 @@
-// A save killed at any point: a small saver process writes the song setting
-// over and over and is killed at random moments, a few hundred times.
+// A save killed at any point: a small saver process writes the song setting,
+// or the player, over and over and is killed at random moments, a few
+// hundred times.
 
 #include "kill_loop_values.h"
 #include "settings/settings_files.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,9 @@ std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
     return names;
 }
 
-// Starts the saver on `folder`; returns its pid once it has begun saving.
-pid_t StartSaver(const fs::path& folder) {
+// Starts the saver on `folder`, saving the player when `player` is set;
+// returns its pid once it has begun saving.
+pid_t StartSaver(const fs::path& folder, bool player = false) {
     int output[2];
     if (::pipe(output) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -51,7 +54,9 @@ pid_t StartSaver(const fs::path& folder) {
     posix_spawn_file_actions_addclose(&actions, output[0]);
     std::string program = BRISVANE_SETTINGS_SAVER;
     std::string folderArgument = folder.string();
-    char* argv[] = {program.data(), folderArgument.data(), nullptr};
+    std::string playerArgument = "player";
+    char* argv[] = {program.data(), folderArgument.data(), player ? playerArgument.data() : nullptr,
+                    nullptr};
     pid_t pid = -1;
     if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -107,6 +112,59 @@ TEST(KillLoop, ASaveKilledAnywhereLeavesAWholeFileAndTheNextSaveLeavesNoTemporar
     std::cout << kills << " kills, " << killsLeavingATemporaryFile
               << " of them left a temporary file, " << cutShort << " files cut short\n";
     EXPECT_EQ(cutShort, 0);
+    EXPECT_GE(kills, kKills / 3) << "too few kills within the time bound";
+}
+
+// The player's three files written one after another: a kill between two of
+// them must never load as a folder of one choice and a file name of another.
+TEST(KillLoop, APlayerSaveKilledAnywhereLoadsOneWholeChoiceOrNone) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    // Kills land anywhere from the saver's start to a little past the time
+    // a whole player save takes here.
+    const auto started = std::chrono::steady_clock::now();
+    store.WritePlayer(kPlayers[1].location, kPlayers[1].folder, kPlayers[1].file);
+    const auto saveTime = std::chrono::steady_clock::now() - started;
+
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long long> delay(0, saveTime.count() * 3 / 2);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
+    int kills = 0, halves = 0, mixed = 0;
+    while (kills < kKills && std::chrono::steady_clock::now() < deadline) {
+        store.WritePlayer(kPlayers[0].location, kPlayers[0].folder, kPlayers[0].file);
+        const pid_t saver = StartSaver(folder.Path(), true);
+        ASSERT_GT(saver, 0) << "the saver did not start";
+        const auto killAt =
+            std::chrono::steady_clock::now() + std::chrono::steady_clock::duration(delay(random));
+        while (std::chrono::steady_clock::now() < killAt) {
+        }
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        ++kills;
+
+        std::ostringstream notices;
+        const SavedSettings loaded = store.LoadSettings(notices);
+        bool whole = false;
+        for (const KillLoopPlayer& player : kPlayers) {
+            whole =
+                whole || (loaded.PlayerLocation == player.location &&
+                          loaded.PlayerDir == player.folder && loaded.PlayerFile == player.file);
+        }
+        const bool none = loaded.PlayerDir.empty() && loaded.PlayerFile.empty() &&
+                          notices.str().find(loaded.PlayerLocation) != std::string::npos;
+        if (none) ++halves;
+        if (!whole && !none && mixed++ == 0) {
+            ADD_FAILURE() << "kill " << kills << " loaded the folder " << loaded.PlayerDir.size()
+                          << " bytes long and the file name \"" << loaded.PlayerFile << "\"";
+        }
+    }
+    std::cout << kills << " kills of a player save, " << halves
+              << " of them left half a choice, which loaded as none, " << mixed
+              << " loaded as a mix\n";
+    EXPECT_EQ(mixed, 0);
     EXPECT_GE(kills, kKills / 3) << "too few kills within the time bound";
 }
 

@@ -9,4 +9,13 @@ namespace brisvane::testing {
 inline const std::string kShortSong = "/music/short.mp3";
 inline const std::string kLongSong = "/music/" + std::string(8000, 'l') + ".mp3";
 
+// The two players the saver saves in turn, as location, folder and file name.
+struct KillLoopPlayer {
+    std::string location, folder, file;
+};
+inline const KillLoopPlayer kPlayers[] = {
+    {"/opt/alpha/alpha", "/opt/alpha/", "alpha"},
+    {"/opt/" + std::string(4000, 'b') + "/beta", "/opt/" + std::string(4000, 'b') + "/", "beta"},
+};
+
 }  // namespace brisvane::testing

@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -147,16 +148,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotARegularFile, ::testing::ValuesIn(kNotAFileCa
 TEST(LoadSettings, ReadsEachFileIntoItsField) {
     ScratchFolder folder;
     WriteBytes(folder.Path() / "mp3song.txt", "song\r\n");
-    WriteBytes(folder.Path() / "mp3loc.txt", "location\r\n");
-    WriteBytes(folder.Path() / "mp3dir.txt", "directory\r\n");
+    WriteBytes(folder.Path() / "mp3loc.txt", "directory/file\r\n");
+    WriteBytes(folder.Path() / "mp3dir.txt", "directory/\r\n");
     WriteBytes(folder.Path() / "mp3file.txt", "file\r\n");
 
     const SavedSettings saved = SettingsStore(folder.Path()).LoadSettings();
     EXPECT_EQ(saved.Song, "song");
-    EXPECT_EQ(saved.PlayerLocation, "location");
-    EXPECT_EQ(saved.PlayerDir, "directory");
+    EXPECT_EQ(saved.PlayerLocation, "directory/file");
+    EXPECT_EQ(saved.PlayerDir, "directory/");
     EXPECT_EQ(saved.PlayerFile, "file");
 }
+
+struct PlayerCase {
+    const char* name;
+    SavedSettings saved;
+    bool kept;  // the folder and file name reach the caller; else both are empty
+};
+
+void PrintTo(const PlayerCase& c, std::ostream* out) { *out << c.name; }
+
+class PlayerChoice : public ::testing::TestWithParam<PlayerCase> {};
+
+// The player is saved location first: a folder and file name that do not
+// name the saved location are halves of two choices, and none is taken.
+TEST_P(PlayerChoice, IsTakenOnlyWhenTheFolderAndFileNameNameTheLocation) {
+    ScratchFolder folder;
+    const SavedSettings& saved = GetParam().saved;
+    WriteBytes(folder.Path() / kSongFile, "/music/wake.mp3\r\n");
+    WriteBytes(folder.Path() / kPlayerLocationFile, saved.PlayerLocation + "\r\n");
+    WriteBytes(folder.Path() / kPlayerDirFile, saved.PlayerDir + "\r\n");
+    WriteBytes(folder.Path() / kPlayerFileFile, saved.PlayerFile + "\r\n");
+
+    std::ostringstream notices;
+    const SavedSettings loaded = SettingsStore(folder.Path()).LoadSettings(notices);
+    EXPECT_EQ(loaded.Song, "/music/wake.mp3");
+    EXPECT_EQ(loaded.PlayerLocation, saved.PlayerLocation);
+    EXPECT_EQ(loaded.PlayerDir, GetParam().kept ? saved.PlayerDir : "");
+    EXPECT_EQ(loaded.PlayerFile, GetParam().kept ? saved.PlayerFile : "");
+    if (GetParam().kept) {
+        EXPECT_EQ(notices.str(), "");
+    } else {
+        EXPECT_EQ(notices.str(), "brisvane: the saved player folder \"" + saved.PlayerDir +
+                                     "\" and file \"" + saved.PlayerFile +
+                                     "\" do not name the saved player \"" + saved.PlayerLocation +
+                                     "\", as when a save is cut short; no player is set until "
+                                     "one is chosen again\n");
+    }
+}
+
+const PlayerCase kPlayerCases[] = {
+    {"OneChoice", {"", "/opt/player/play", "/opt/player/", "play"}, true},
+    {"NoLocation", {"", "", "/opt/player/", "play"}, true},
+    {"NothingSaved", {"", "", "", ""}, true},
+    {"NewLocationOnly", {"", "/opt/new/vlc", "/opt/player/", "play"}, false},
+    {"NewLocationAndFolder", {"", "/opt/new/vlc", "/opt/new/", "play"}, false},
+    {"OtherNameInTheFolder", {"", "/opt/player/vlc", "/opt/player/", "play"}, false},
+    {"FirstSaveCutShort", {"", "/opt/new/vlc", "", ""}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerChoice, ::testing::ValuesIn(kPlayerCases),
+                         [](const ::testing::TestParamInfo<PlayerCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(LoadSettings, AStoreWithoutAFolderReadsNothingFromTheCurrentOne) {
     ScratchFolder folder;

@@ -353,6 +353,23 @@ TEST(WriteSetting, AFolderNamedInAnotherEncodingIsWrittenThere) {
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"caf\xE9"});
 }
 
+// The player's three files are checked before any is written, so a refusal
+// never leaves half of a choice.
+TEST(WritePlayer, WritesTheThreeFilesOrNone) {
+    ScratchFolder folder;
+    const SettingsStore store(folder.Path());
+    store.WritePlayer("/opt/player/play", "/opt/player/", "play");
+    EXPECT_EQ(ReadBytes(folder.Path() / kPlayerLocationFile), "/opt/player/play\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path() / kPlayerDirFile), "/opt/player/\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path() / kPlayerFileFile), "play\r\n");
+
+    EXPECT_THROW(store.WritePlayer("/opt/new/vl\nc", "/opt/new/", "vl\nc"), SettingsWriteError);
+    ::chmod((folder.Path() / kPlayerFileFile).c_str(), 0444);
+    EXPECT_THROW(store.WritePlayer("/opt/new/vlc", "/opt/new/", "vlc"), SettingsWriteError);
+    EXPECT_EQ(ReadBytes(folder.Path() / kPlayerLocationFile), "/opt/player/play\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path() / kPlayerDirFile), "/opt/player/\r\n");
+}
+
 struct LinkCase {
     const char* name;
     // What each link holds, from the settings file on, relative to the

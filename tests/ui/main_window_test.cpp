@@ -305,13 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "The alarm rang, but the MP3 player \"play\" could not be started from "
                        "the folder \"/opt/player/\": it may not be run: it is not marked as a "
                        "program, or access to it was denied."},
-        // An "Ok" cut short between two writes: the new folder, the old name.
+        // An "Ok" cut short between two writes: the new folder, the old name,
+        // which is no player at all.
         NotStartedCase{"FolderAndFileApart",
                        {"/music/wake.mp3", "/opt/new/vlc", "/opt/new/", "play"},
                        LaunchResult::Outcome::NoSuchProgram,
-                       "The alarm rang, but the MP3 player \"play\" could not be started from "
-                       "the folder \"/opt/new/\": no program of that name is in the folder or "
-                       "on the search path."},
+                       "The alarm rang, but no MP3 player is set, so no song was played. Choose "
+                       "one with \"Set MP3 Player...\" in the Preferences menu."},
         NotStartedCase{"FolderGone",
                        {"/music/wake.mp3", "/gone/play", "/gone/", "play"},
                        LaunchResult::Outcome::NoSuchFolder,
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, ASavedNameHoldingANulByteIsReportedAtTheRing) {
 // the bytes are no text of the system's encoding; the hidden labels show
 // such a byte as a replacement character.
 TEST_F(MainWindowTest, TheRingHandsTheSavedBytesToThePlayerUnchanged) {
-    const SavedSettings saved{"/music/caf\xE9.mp3", "/opt/pl\xE4yer/play", "/opt/pl\xE4yer/",
+    const SavedSettings saved{"/music/caf\xE9.mp3", "/opt/pl\xE4yer/pl\xE4y", "/opt/pl\xE4yer/",
                               "pl\xE4y"};
     WriteSettings(saved);
     Start();

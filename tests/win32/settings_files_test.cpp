@@ -59,8 +59,8 @@ TEST_F(UserSettingsTest, TheFourFilesRoundTripInTheUsersAppDataByteForByte) {
     ASSERT_EQ(store.Folder(), AppData() / "Brisvane");
     const std::string folder = store.Folder().string() + "\\";
 
-    const SavedSettings values{"C:\\M\xDCSIK\\\xC9T\xC9~1.MP3", AllOtherBytes(),
-                               "C:\\PROGRA~1\\PLAYER\\", "Wake Player.exe"};
+    const SavedSettings values{AllOtherBytes(), "C:\\PROGRA~1\\PL\xC4YER\\Wake Player.exe",
+                               "C:\\PROGRA~1\\PL\xC4YER\\", "Wake Player.exe"};
     store.WriteSetting(kSongFile, values.Song);
     store.WriteSetting(kPlayerLocationFile, values.PlayerLocation);
     store.WriteSetting(kPlayerDirFile, values.PlayerDir);
@@ -112,6 +112,28 @@ TEST(SettingsFilesTest, RewritingReplacesTheWholeFileAndLeavesNothingBeside) {
 
     EXPECT_EQ(ReadBytes(folder / kSongFile), "C:\\B.MP3\r\n");
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
+}
+
+// The player location is the program's short path, the file name its long
+// form: they name the same program, and the choice is whole.
+TEST(SettingsFilesTest, APlayerSavedAsItsShortPathAndLongNameIsOneChoice) {
+    const TestFolder folder("Brisvane Long Player Folder");
+    ASSERT_TRUE(win32_test::WriteBytes(folder / "Wake Up Player.exe", "MZ"));
+    char shortFolder[MAX_PATH], shortFile[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA(folder.Path().c_str(), shortFolder, MAX_PATH), 0u);
+    ASSERT_GT(GetShortPathNameA((folder / "Wake Up Player.exe").c_str(), shortFile, MAX_PATH), 0u);
+    const TestFolder settings("Brisvane Settings");
+    const SettingsStore store(settings.Path());
+    store.WritePlayer(shortFile, std::string(shortFolder) + "\\", "Wake Up Player.exe");
+
+    const SavedSettings loaded = store.LoadSettings();
+    EXPECT_EQ(loaded.PlayerLocation, shortFile);
+    EXPECT_EQ(loaded.PlayerDir, std::string(shortFolder) + "\\");
+    EXPECT_EQ(loaded.PlayerFile, "Wake Up Player.exe");
+
+    // Another program's name in that folder is half of another choice.
+    store.WriteSetting(kPlayerFileFile, "Other Player.exe");
+    EXPECT_EQ(store.LoadSettings().PlayerFile, "");
 }
 
 // A save that is still writing holds its temporary file open for no one
