@@ -6,9 +6,11 @@ BUILD_PACKAGES=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation
 # What the end-to-end tests and scripts/screenshots.sh run the program with.
 # Debian's pytest runs them; pyatspi reads the accessibility tree, python3-xlib
 # the windows and python3-pil the screenshots; orca and speech-dispatcher are
-# the screen reader a blind user hears the program through.
+# the screen reader a blind user hears the program through; xmessage
+# (x11-utils) is another program's window, and xkbevd (x11-xkb-utils) hears
+# the X bell.
 E2E_PACKAGES=(xvfb xauth xdotool faketime openbox dbus-daemon at-spi2-core python3-pytest
-  python3-pyatspi python3-xlib python3-pil orca speech-dispatcher)
+  python3-pyatspi python3-xlib python3-pil orca speech-dispatcher x11-utils x11-xkb-utils)
 # Drawing the pictures (scripts/draw-pictures.sh), which the tests check too:
 # the icon is rendered from its outline with Qt SVG.
 PICTURE_PACKAGES=(qt6-svg-dev)

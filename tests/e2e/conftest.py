@@ -21,8 +21,8 @@ sandbox (session)
     A fresh temporary folder holding HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR
     and the program's working directory (`work`), removed at the end
     (E2E_KEEP_TMP=1 keeps it). The process environment is pinned: C.UTF-8,
-    UTC, Qt on xcb with no scaling, no caller's session bus, and system bus
-    and sound server addresses that lead nowhere, until a fixture below
+    UTC, Qt on xcb with no scaling, and system bus and sound server addresses that lead nowhere
+    (so nothing is started on demand for the display), until a fixture below
     starts real ones. `settings` is the program's settings folder.
 desktop (session)
     Xvfb (1280 x 1024, on a free display) with openbox as window manager:
@@ -49,6 +49,15 @@ sound_server
     recorded (SoundServer).
 logind
     A private system bus with python3-dbusmock's logind on it (Logind).
+notifications
+    python3-dbusmock's notification_daemon on the session bus, with the
+    calls it answered (Notifications). Takes session_bus.
+other_window
+    A plain X client of its own (xmessage) on screen and holding the focus,
+    as a user working in another program has it (OtherWindow).
+bells
+    The X server's bells as xkbevd hears them, with the real time of each
+    (Bells): the platform beep on X11 is the X bell.
 """
 
 import calendar
@@ -180,6 +189,7 @@ class Sandbox:
         self.work = os.path.join(tmp, "work")
         self.settings = os.path.join(self.config, "brisvane")
         self.no_system_bus = "unix:path=" + os.path.join(tmp, "no-system-bus")
+        self.no_session_bus = "unix:path=" + os.path.join(tmp, "no-session-bus")
         for folder in (self.home, self.config, self.runtime, self.work):
             os.makedirs(folder)
         os.chmod(self.runtime, 0o700)
@@ -191,7 +201,7 @@ class Sandbox:
         own and the sound goes to PulseAudio alone, never straight to a sound
         card. The logind and sound_server fixtures set real ones."""
         env = os.environ
-        for name in ("LANGUAGE", "LC_TIME", "LC_MESSAGES", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+        for name in ("LANGUAGE", "LC_TIME", "LC_MESSAGES", "WAYLAND_DISPLAY",
                      "SESSION_MANAGER", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
                      "QT_ENABLE_HIGHDPI_SCALING", "QT_STYLE_OVERRIDE", "XAUTHORITY", "FAKETIME",
                      "FAKETIME_TIMESTAMP_FILE", "LD_PRELOAD", "PULSE_SINK", "PULSE_COOKIE",
@@ -202,7 +212,7 @@ class Sandbox:
             f.write("autospawn = no\n")
         env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
                    TZ="UTC", LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
-                   DBUS_SYSTEM_BUS_ADDRESS=self.no_system_bus,
+                   DBUS_SYSTEM_BUS_ADDRESS=self.no_system_bus, DBUS_SESSION_BUS_ADDRESS=self.no_session_bus,
                    PULSE_SERVER="unix:" + os.path.join(self.tmp, "no-sound-server"),
                    PULSE_CLIENTCONFIG=client_config, CANBERRA_DRIVER="pulse")
         time.tzset()
@@ -656,3 +666,113 @@ def logind(desktop, artifacts, processes):
 
 def grep(pattern, text):
     return re.search(pattern, text, re.MULTILINE) is not None
+
+
+# --- the desktop around the program -------------------------------------------
+
+
+class Notifications:
+    """python3-dbusmock's notification_daemon template on the scenario's
+    session bus. calls(method) lists the arguments of each call it answered,
+    as Python values."""
+
+    def __init__(self, address, artifacts, processes):
+        import dbus
+        self.proc = processes.start([sys.executable, "-m", "dbusmock", "--session", "--template",
+                                     "notification_daemon"],
+                                    log_path=os.path.join(artifacts, "notifications.out"))
+        self.bus = dbus.bus.BusConnection(address)
+
+        def up():
+            if self.proc.poll() is not None:
+                fail("the mock notification server ended at once: "
+                     + tail(os.path.join(artifacts, "notifications.out"), 3))
+            return self.bus.name_has_owner("org.freedesktop.Notifications")
+
+        wait_for("the mock notification server on the session bus", up)
+        self.mock = dbus.Interface(self.bus.get_object("org.freedesktop.Notifications",
+                                                       "/org/freedesktop/Notifications"),
+                                   "org.freedesktop.DBus.Mock")
+
+    def calls(self, method):
+        return [[_plain(arg) for arg in args] for _, name, args in self.mock.GetCalls() if name == method]
+
+
+def _plain(value):
+    """A D-Bus value as the plain Python value it stands for."""
+    import dbus
+    if isinstance(value, (dbus.Dictionary, dict)):
+        return {str(k): _plain(v) for k, v in value.items()}
+    if isinstance(value, (dbus.Array, list, tuple)):
+        return [_plain(v) for v in value]
+    if isinstance(value, dbus.String):
+        return str(value)
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (dbus.Byte, dbus.Int16, dbus.Int32, dbus.Int64, dbus.UInt16, dbus.UInt32, dbus.UInt64)):
+        return int(value)
+    return value
+
+
+@pytest.fixture
+def notifications(session_bus, artifacts, processes):
+    return Notifications(session_bus, artifacts, processes)
+
+
+class OtherWindow:
+    TITLE = "^another program$"
+
+    def __init__(self, desktop, processes, artifacts):
+        self.desktop = desktop
+        xmessage = harness.tool("xmessage", "x11-utils")
+        self.proc = processes.start([xmessage, "-title", "another program", "-geometry", "400x200+40+40",
+                                     "Someone at work in another program"],
+                                    log_path=os.path.join(artifacts, "xmessage.log"))
+        self.window = desktop.wait_window(self.TITLE, "the other program's window")
+
+    def focus(self):
+        """Gives it the focus, and waits until the window manager says so."""
+        self.desktop.activate(self.window)
+        wait_for("the other program's window to be active",
+                 lambda: self.desktop.active_window() == self.window.id)
+
+
+@pytest.fixture
+def other_window(desktop, processes, artifacts):
+    window = OtherWindow(desktop, processes, artifacts)
+    window.focus()
+    return window
+
+
+class Bells:
+    """xkbevd, the X keyboard extension's event daemon, runs a command at
+    each bell the X server rings: here one that notes the real time."""
+
+    def __init__(self, sandbox, artifacts, processes):
+        xkbevd = harness.tool("xkbevd", "x11-xkb-utils")
+        self.file = os.path.join(sandbox.tmp, "bells")
+        config = os.path.join(sandbox.tmp, "xkbevd.cf")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write(f'Bell() shell "date +%s%N >>{self.file}"\n')
+        self.log = os.path.join(artifacts, "xkbevd.log")
+        self.proc = processes.start([xkbevd, "-cfg", config, "-v"], log_path=self.log)
+        # xkbevd hears a bell of its own as it starts: from then on it listens.
+        wait_for("xkbevd to hear its own first bell", self._all)
+
+    def _all(self):
+        if self.proc.poll() is not None:
+            fail("xkbevd ended at once: " + tail(self.log, 3))
+        if not os.path.exists(self.file):
+            return []
+        with open(self.file, encoding="utf-8") as f:
+            return [int(line) / 1e9 for line in f if line.strip()]
+
+    def times(self):
+        """The real times (as time.time()) of the bells since xkbevd's own."""
+        return self._all()[1:]
+
+
+@pytest.fixture
+def bells(desktop, sandbox, artifacts, processes):
+    return Bells(sandbox, artifacts, processes)
+
