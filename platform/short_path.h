@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 namespace brisvane::platform {
@@ -11,9 +12,20 @@ inline constexpr const char* kPathSeparator = "\\";
 inline constexpr const char* kPathSeparator = "/";
 #endif
 
-// The short form of an existing path, the empty text for a path that does not
-// exist. Windows: its 8.3 form. Elsewhere, where there are no 8.3 names: the
-// absolute canonical path (links resolved, doubled separators collapsed).
+// A path that exists, but that not even in its short form can be written in
+// the system's 8-bit encoding: on Windows, a name outside the ANSI code page
+// on a drive that keeps no 8.3 names.
+class UnspellablePath : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The short form of an existing path given in UTF-8, in the system's 8-bit
+// encoding; the empty text for a path that does not exist. Windows: its 8.3
+// form in the ANSI code page, or UnspellablePath thrown when that cannot
+// spell it. Elsewhere, where there are no 8.3 names and the 8-bit encoding
+// is UTF-8: the absolute canonical path (links resolved, doubled separators
+// collapsed).
 std::string ShortPathOf(const std::string& path);
 
 }  // namespace brisvane::platform

@@ -1,5 +1,11 @@
 #include "platform/system_text.h"
 
+#ifdef _WIN32
+#include "platform/system_text_win32.h"
+#else
+#include <QStringEncoder>
+#endif
+
 namespace brisvane::platform {
 
 QString FromSystemText(const std::string& text) {
@@ -7,5 +13,26 @@ QString FromSystemText(const std::string& text) {
 }
 
 std::string ToSystemText(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+#ifdef _WIN32
+
+std::optional<std::string> ToSystemTextExactly(const QString& text) {
+    return AnsiFromWide(text.toStdWString());
+}
+
+QString SystemEncodingName() { return QStringLiteral("code page %1").arg(AnsiCodePage()); }
+
+#else
+
+std::optional<std::string> ToSystemTextExactly(const QString& text) {
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return std::nullopt;
+    return bytes.toStdString();
+}
+
+QString SystemEncodingName() { return QStringLiteral("UTF-8"); }
+
+#endif
 
 }  // namespace brisvane::platform

@@ -1,5 +1,6 @@
 #include "ui/locator_window.h"
 
+#include "desktop/message_box.h"
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
 #include "platform/system_text.h"
@@ -75,6 +76,16 @@ std::string WithTrailingSeparator(const std::string& directory) {
         directory.compare(directory.size() - separator.size(), separator.size(), separator) == 0)
         return directory;
     return directory + separator;
+}
+
+// Why "Ok" refuses a file that the settings files cannot name.
+QString UnspellableReport(const QString& path) {
+    return QStringLiteral(
+               "\"%1\" cannot be stored: the settings are written in %2, which "
+               "cannot spell its name, and its drive gives it no short (8.3) name "
+               "that can. Nothing was stored. Rename the file or its folder, or "
+               "choose another.")
+        .arg(path, platform::SystemEncodingName());
 }
 
 // A frame drawn behind a list; its caption takes the window's colours.
@@ -182,7 +193,8 @@ void LocatorWindow::SetLocation(const std::string& location) {
 }
 
 std::string LocatorWindow::GetShortFileName(const QString& FileName) const {
-    return services_.shortPath(platform::ToSystemText(FileName));
+    // Handed over whole: the 8-bit encoding may not spell the long name.
+    return services_.shortPath(FileName.toStdString());
 }
 
 void LocatorWindow::showEvent(QShowEvent* event) {
@@ -216,15 +228,31 @@ void LocatorWindow::Drive1_Change() {
 void LocatorWindow::Dir1_Change() { file_->SetPath(directory_->Path()); }
 
 void LocatorWindow::File1_Click() {
-    clicked_ = ClickedFile{file_->Path(), file_->FileName()};
-    SetLocation(GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator() +
-                                 clicked_->fileName));
+    clicked_ = ClickedFile{file_->Path(), file_->FileName(), false};
+    try {
+        SetLocation(GetShortFileName(ClickedPath()));
+    } catch (const platform::UnspellablePath&) {
+        // The field shows the file as the list does; "Ok" refuses it.
+        clicked_->unspellable = true;
+        SetLocation({});
+        Label1->setText(ClickedPath());
+    }
+}
+
+QString LocatorWindow::ClickedPath() const {
+    return QDir::toNativeSeparators(clicked_->directory) + Separator() + clicked_->fileName;
 }
 
 void LocatorWindow::Image3_Click() {
     // Nothing clicked in this showing: nothing to store, and "Ok" leaves as "Back" does.
     if (!clicked_) {
         CloseAndShowMain(*this, showMain_);
+        return;
+    }
+    // A file the settings files cannot name is refused: nothing is stored,
+    // and the window stays open for another choice.
+    if (clicked_->unspellable) {
+        services_.messages->Show(this, UnspellableReport(ClickedPath()));
         return;
     }
     // A file that cannot be written is reported and the window stays open to try again.
@@ -240,12 +268,15 @@ void LocatorWindow::StoreChoice() {
         StoreSongChoice(location_, state_, *services_.settings);
         return;
     }
-    // Only the directory is shortened; the file keeps its name as the list shows it.
+    // Only the directory is shortened; the file keeps its name as the list
+    // shows it, unless the 8-bit encoding cannot spell that: then it is the
+    // short name that ends the location.
     const std::string directory =
         GetShortFileName(QDir::toNativeSeparators(clicked_->directory) + Separator());
-    StorePlayerChoice(
-        {location_, WithTrailingSeparator(directory), platform::ToSystemText(clicked_->fileName)},
-        state_, *services_.settings);
+    std::optional<std::string> file = platform::ToSystemTextExactly(clicked_->fileName);
+    if (!file) file = location_.substr(location_.rfind(platform::kPathSeparator) + 1);
+    StorePlayerChoice({location_, WithTrailingSeparator(directory), *file}, state_,
+                      *services_.settings);
 }
 
 }  // namespace brisvane::ui

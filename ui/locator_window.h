@@ -45,7 +45,8 @@ public:
 
     // The short form of a path (on systems without short names, its canonical
     // path) in the system's 8-bit encoding, as the system gives it; the empty
-    // text for a path that does not exist.
+    // text for a path that does not exist. Throws platform::UnspellablePath
+    // when not even the short form can be written in that encoding.
     std::string GetShortFileName(const QString& FileName) const;
 
     void setVisible(bool visible) override;
@@ -65,11 +66,13 @@ private:
     void MakeControls();
     void OpenListsAtCurrentDirectory();
     void StoreChoice();
+    QString ClickedPath() const;  // the long path of the file last clicked
 
     // The file last clicked in this showing of the window.
     struct ClickedFile {
         QString directory;
         QString fileName;
+        bool unspellable;  // not even its short path fits the 8-bit encoding
     };
 
     LocatorKind kind_;

@@ -35,7 +35,10 @@ struct WindowServices {
     desktop::RingNotice* ringNotice = nullptr;
     // The sound of a ring; returns at once.
     std::function<void()> beep;
-    // Short form of an existing path, the empty text for a missing one.
+    // Short form of an existing path given in UTF-8, in the system's 8-bit
+    // encoding; the empty text for a missing one. Throws
+    // platform::UnspellablePath when that encoding cannot spell even the
+    // short form.
     std::function<std::string(const std::string&)> shortPath;
     // Opens a web address in the user's browser without waiting; calls the
     // second argument with the reason when no browser opens it, at once or

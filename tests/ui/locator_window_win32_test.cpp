@@ -3,11 +3,15 @@
 
 #include "desktop/drives.h"
 #include "locator_window_fixture.h"
+#include "platform/short_path.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QTreeView>
+
+#include <windows.h>
 
 namespace brisvane::testing {
 namespace {
@@ -79,6 +83,99 @@ TEST_F(WindowsLocatorTest, SongOkStoresAShortPathWithoutSpacesForTheLaunch) {
     EXPECT_EQ(SettingsFiles(), (Files{{"mp3song.txt", song + "\r\n"}}));
     EXPECT_EQ(state_.SongPath, song);
     EXPECT_EQ(mainShown_, 1);
+}
+
+// Names that the ANSI code page of the suite's locale (1252) cannot spell.
+const QString kSongName = QString::fromUtf16(u"\u65e5\u672c song.mp3");
+const QString kPlayerName = QString::fromUtf16(u"\u30d7\u30ec\u30fc\u30e4\u30fc.exe");
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// The long path that a stored short one leads to, as the system gives it.
+QString LongPathOf(const std::string& shortPath) {
+    const std::wstring wide = QString::fromLocal8Bit(shortPath.c_str()).toStdWString();
+    wchar_t buffer[1024] = {};
+    const DWORD length = GetLongPathNameW(wide.c_str(), buffer, 1024);
+    return QDir::fromNativeSeparators(QString::fromWCharArray(buffer, static_cast<int>(length)));
+}
+
+TEST_F(WindowsLocatorTest, ASongNamedOutsideTheCodePageIsStoredByItsShortPath) {
+    ASSERT_EQ(GetACP(), 1252u);
+    WriteFile(QStringLiteral("My Music/") + kSongName, false);
+    Open(LocatorKind::Song, "My Music");
+
+    ASSERT_TRUE(ClickFile(FileNames(), kSongName));
+    Ok();
+
+    const std::string song = state_.SongPath;
+    EXPECT_TRUE(IsAscii(song)) << song;
+    EXPECT_EQ(LongPathOf(song).compare(Path("My Music/") + kSongName, Qt::CaseInsensitive), 0)
+        << song << " leads to " << LongPathOf(song).toStdString();
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3song.txt", song + "\r\n"}}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(mainShown_, 1);
+}
+
+TEST_F(WindowsLocatorTest, APlayerNamedOutsideTheCodePageIsStoredByItsShortName) {
+    WriteFile(QStringLiteral("players/") + kPlayerName, false);
+    Open(LocatorKind::Player, "players");
+
+    ASSERT_TRUE(ClickFile(FileNames(), kPlayerName));
+    Ok();
+
+    // The launch starts PlayerFile in PlayerDir: together they lead to the program.
+    EXPECT_TRUE(IsAscii(state_.PlayerFile)) << state_.PlayerFile;
+    EXPECT_EQ(state_.PlayerFile.find('\\'), std::string::npos) << state_.PlayerFile;
+    EXPECT_EQ(LongPathOf(state_.PlayerDir + state_.PlayerFile)
+                  .compare(Path("players/") + kPlayerName, Qt::CaseInsensitive),
+              0)
+        << state_.PlayerDir << state_.PlayerFile;
+    const std::string stored = state_.PlayerDir + state_.PlayerFile;
+    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", stored + "\r\n"},
+                                      {"mp3dir.txt", state_.PlayerDir + "\r\n"},
+                                      {"mp3file.txt", state_.PlayerFile + "\r\n"}}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(WindowsLocatorTest, OkRefusesAFileNotEvenTheShortPathOfWhichTheCodePageSpells) {
+    // Wine makes up an ASCII short name for every such file, as Windows does
+    // on a drive that keeps 8.3 names; a drive without them answers so.
+    services.shortPath = [](const std::string&) -> std::string {
+        throw platform::UnspellablePath("not even the short form of the path can be written");
+    };
+    WriteFile(QStringLiteral("My Music/") + kSongName, false);
+    WriteFile(QStringLiteral("players/") + kPlayerName, false);
+    const struct {
+        LocatorKind kind;
+        const char* folder;
+        QString name;
+    } cases[] = {{LocatorKind::Song, "My Music", kSongName},
+                 {LocatorKind::Player, "players", kPlayerName}};
+    for (const auto& entry : cases) {
+        messages.shown.clear();
+        Open(entry.kind, entry.folder);
+        ASSERT_TRUE(ClickFile(FileNames(), entry.name));
+        const QString path = QDir::toNativeSeparators(Path(entry.folder) + u'/' + entry.name);
+        EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("Label1"))->text(), path);
+
+        Ok();
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString& report = messages.shown.front();
+        EXPECT_TRUE(report.contains(path)) << report.toStdString();
+        EXPECT_TRUE(report.contains(u"code page 1252")) << report.toStdString();
+        EXPECT_TRUE(report.contains(u"Nothing was stored")) << report.toStdString();
+        EXPECT_TRUE(SettingsFiles().empty());
+        EXPECT_EQ(state_.SongPath, "");
+        EXPECT_EQ(state_.PlayerDir, "");
+        EXPECT_EQ(state_.PlayerFile, "");
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(mainShown_, 0);
+    }
 }
 
 TEST_F(WindowsLocatorTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain) {

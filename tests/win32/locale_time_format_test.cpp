@@ -14,7 +14,7 @@ using platform::LocaleTimeFormat;
 
 constexpr TimeOfDay kEvening = 18 * 3600 + 30 * 60 + 5;
 
-// The tests run with LC_ALL=C, which wine takes for the user locale en-US,
+// The tests run with LC_ALL=C.UTF-8, which wine takes for the user locale en-US,
 // whose long time format is h:mm:ss tt.
 TEST(LocaleTimeFormatTest, TheUsersLongFormatShowsHoursMinutesAndSeconds) {
     const LocaleTimeFormat format;

@@ -1,6 +1,7 @@
 #include "win32_test_support.h"
 
 #include "platform/short_path.h"
+#include "platform/system_text_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,57 @@ TEST_F(ShortPathTest, AMissingPathGivesTheEmptyText) {
           root / "Gone Folder\\", std::string()}) {
         EXPECT_EQ(ShortPathOf(missing), "") << missing;
     }
+}
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// The settings files and the shell's A functions see the ANSI code page, in
+// which most names of the world cannot be written; their short forms can.
+TEST_F(ShortPathTest, ANameOutsideTheCodePageGetsAShortFormInItThatNamesTheFile) {
+    ASSERT_EQ(GetACP(), 1252u) << "the suite's locale gives wine's en-US code page";
+    const std::wstring folder = win32_test::WideOfAscii(root.Path());
+    for (const std::wstring& name :
+         {std::wstring(L"\u65e5\u672c song.mp3"),
+          std::wstring(L"\u30d7\u30ec\u30fc\u30e4\u30fc.exe"), std::wstring(L"M\u0101ra.mp3"),
+          std::wstring(L"M\u00fcsik f\u00fcr mich.mp3")}) {
+        const std::wstring file = folder + L"\\" + name;
+        ASSERT_TRUE(win32_test::MakeFile(file));
+        const std::string shortPath = ShortPathOf(win32_test::Utf8Of(file));
+        ASSERT_FALSE(shortPath.empty()) << win32_test::Utf8Of(file);
+        EXPECT_TRUE(IsEightDotThree(shortPath)) << shortPath;
+        EXPECT_TRUE(SameFile(shortPath, file)) << shortPath;
+    }
+}
+
+TEST(AnsiFromWide, SpellsEachCharacterAsItselfOrNotAtAll) {
+    ASSERT_EQ(GetACP(), 1252u) << "the suite's locale gives wine's en-US code page";
+    const struct {
+        std::wstring wide;
+        std::optional<std::string> ansi;
+    } cases[] = {
+        {L"C:\\MUSIC\\SONG.MP3", "C:\\MUSIC\\SONG.MP3"},
+        {L"", ""},
+        {L"M\u00fcsik \u20ac.mp3", "M\xfcsik \x80.mp3"},  // both in code page 1252
+        {L"M\u0101ra.mp3", std::nullopt},                 // not "Mara.mp3", which is another file
+        {L"\u65e5\u672c.mp3", std::nullopt},              // not "??.mp3"
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(platform::AnsiFromWide(entry.wide), entry.ansi)
+            << std::string(entry.wide.begin(), entry.wide.end());
+    }
+}
+
+TEST(WideFromUtf8, RefusesBytesThatAreNotUtf8) {
+    EXPECT_EQ(platform::WideFromUtf8("M\xc3\xbcsik"), std::wstring(L"M\u00fcsik"));
+    EXPECT_EQ(platform::WideFromUtf8(""), std::wstring());
+    EXPECT_EQ(platform::WideFromUtf8("M\xfcsik"), std::nullopt);  // code page 1252's ü
+    // Such a path names no file.
+    EXPECT_EQ(ShortPathOf("C:\\M\xfcsik"), "");
 }
 
 // Makes folders and a file under `base`, every name already short, so that

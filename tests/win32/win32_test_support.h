@@ -70,24 +70,59 @@ inline std::optional<std::string> ReadBytes(const std::string& path) {
     return bytes;
 }
 
-// True when both paths, in whatever form, name the same existing file or folder.
-inline bool SameFile(const std::string& a, const std::string& b) {
-    auto identify = [](const std::string& path) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
-        const HANDLE file =
-            CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-        BY_HANDLE_FILE_INFORMATION info;
-        const BOOL ok = GetFileInformationByHandle(file, &info);
-        CloseHandle(file);
-        if (!ok) return std::nullopt;
-        return info;
-    };
-    const auto first = identify(a);
-    const auto second = identify(b);
+// The identity of an existing file or folder, opened by an ANSI or a wide
+// path; nullopt when there is none.
+inline std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(HANDLE file) {
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const BOOL ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return info;
+}
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+inline std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::string& path) {
+    return IdentityOf(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+inline std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
+    return IdentityOf(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// True when both paths, in whatever form, name the same existing file or
+// folder; either may be ANSI or wide.
+template <typename A, typename B>
+bool SameFile(const A& a, const B& b) {
+    const auto first = IdentityOf(a);
+    const auto second = IdentityOf(b);
     return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
            first->nFileIndexHigh == second->nFileIndexHigh &&
            first->nFileIndexLow == second->nFileIndexLow;
+}
+
+// Makes an empty file by its wide path, which may hold any character.
+inline bool MakeFile(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// A wide text in UTF-8.
+inline std::string Utf8Of(const std::wstring& wide) {
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+// An ANSI text that is plain ASCII, as a wide one.
+inline std::wstring WideOfAscii(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
 }
 
 // The folder that holds this test program, without a trailing separator.

@@ -46,6 +46,12 @@ endif()
 file(COPY ${brisvane_test_fonts} DESTINATION ${CMAKE_BINARY_DIR}/test-fonts)
 list(APPEND BRISVANE_TEST_ENVIRONMENT "WINEQT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/test-fonts")
 
+# Wine writes Windows' Unicode file names on the Linux side in the encoding
+# of the Unix locale. Under LC_ALL=C, which has only ASCII, a file whose name
+# holds any other character cannot be made, so the suite runs in C.UTF-8,
+# which wine too takes for the user locale en-US, with ANSI code page 1252.
+list(APPEND BRISVANE_TEST_ENVIRONMENT "LC_ALL=C.UTF-8")
+
 # A test that hangs under wine (a dialog nobody sees) fails in a minute.
 list(APPEND BRISVANE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session TIMEOUT 60)
 # Listing a test program's tests starts it under wine, which may first have to
