@@ -6,6 +6,7 @@
 #include "desktop/drives.h"
 #include "desktop/message_box.h"
 #include "desktop/ring_notice.h"
+#include "desktop/single_instance.h"
 #include "desktop/sleep_inhibitor.h"
 #include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
@@ -70,6 +71,20 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
 
+    // One program per user: a second start brings the first one's main
+    // window to the front and ends.
+    brisvane::desktop::SingleInstance instance(
+        brisvane::desktop::SingleInstance::UserSocketName(QString::fromUtf16(kDesktopEntryName)));
+    QString instanceProblem;
+    if (instance.Claim(&instanceProblem) ==
+        brisvane::desktop::SingleInstance::Start::AlreadyRunning) {
+        return 0;
+    }
+    if (!instanceProblem.isEmpty()) {
+        std::fprintf(stderr, "%s: a later start may run beside this one: %s\n",
+                     qPrintable(QString::fromUtf16(kProgramName)), qPrintable(instanceProblem));
+    }
+
     try {
         const brisvane::platform::LocalClock clock;
         const brisvane::platform::LocaleTimeFormat format;
@@ -110,6 +125,8 @@ int main(int argc, char** argv) {
         services.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
 
         brisvane::ui::MainWindow window(services);
+        QObject::connect(&instance, &brisvane::desktop::SingleInstance::raiseRequested, &window,
+                         &brisvane::ui::MainWindow::ShowMainWindow);
         QObject::connect(&window, &brisvane::ui::MainWindow::programEnded, &app,
                          [] { QCoreApplication::exit(0); });
         window.show();

@@ -19,13 +19,14 @@ qt_version=6.4.2
 cache_root=${BRISVANE_QT_CACHE:-/var/cache/brisvane}
 jobs=${BRISVANE_QT_JOBS:-$(nproc)}
 
-# Only qtbase's Core, Gui, Widgets and Test are needed.
+# Only qtbase's Core, Gui, Widgets, Test and Network are needed; Network for
+# its local sockets alone (named pipes on Windows), so without TLS.
 configure_options=(
   -release -static -static-runtime
   -nomake examples -nomake tests
   -no-opengl -no-icu -no-dbus
   -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
-  -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
+  -no-feature-sql -no-feature-ssl -no-feature-concurrent -no-feature-xml
   -no-feature-printsupport
   # The Windows plugin's tablet code needs wintab.h, which mingw-w64 lacks.
   # (Direct2D stays on: the plugin's DirectWrite font database needs it.)
