@@ -12,6 +12,7 @@
 #include "platform/desktop_launcher.h"
 #include "platform/local_clock.h"
 #include "platform/locale_time_format.h"
+#include "platform/qt_platform_choice.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
 #include "ui/failure_report.h"
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
     // name the program was started by.
     QCoreApplication::setApplicationName(QStringLiteral("brisvane"));
     const brisvane::desktop::ModalMessageBox messages;
+    brisvane::platform::QtPlatformChoice platformChoice;
     ReportingApplication app(argc, argv, messages);
+    platformChoice.Withdraw();
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
 

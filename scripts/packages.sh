@@ -23,11 +23,12 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # libraries, so that installing it fetches nothing.
 PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db imagemagick
   python3-debian xdg-utils)
-# Besides: a sound server of the tests' own with its recorder, and a mock
-# logind on a private bus.
+# Besides: a sound server of the tests' own with its recorder, a mock
+# logind on a private bus, and a headless Wayland compositor with Qt's
+# Wayland platform for the choice of window system.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
   "${PICTURE_PACKAGES[@]}"
-  "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils python3-dbusmock)
+  "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils python3-dbusmock weston qt6-wayland)
 # The Windows build, tested under wine: the cross compiler, 64-bit wine
 # alone (the programs are 64-bit, so no i386 multiarch), GoogleTest's sources
 # to compile with the cross compiler, the icon converter, the fonts the
