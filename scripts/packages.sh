@@ -34,9 +34,12 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 cla
 # to compile with the cross compiler, the icon converter, the fonts the
 # windows are drawn with, an X server with a window manager and a faked
 # clock for the real program, driven by pytest as the Linux end-to-end
-# scenarios are, and the installer's and the zip's makers.
+# scenarios are, the installer's and the zip's makers, and a signing tool
+# with openssl for the throwaway certificate the installer's signing is
+# tested with.
 WINDOWS_PACKAGES=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 imagemagick
-  fonts-liberation xvfb xauth xdotool openbox faketime python3-pytest python3-xlib python3-pil nsis zip)
+  fonts-liberation xvfb xauth xdotool openbox faketime python3-pytest python3-xlib python3-pil nsis zip
+  osslsigncode openssl)
 # Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh):
 # the source tools, the build tools, and Debian's Qt for the host tools.
 QT_WINDOWS_PACKAGES=(dpkg-dev patch xz-utils cmake ninja-build perl python3
