@@ -2,11 +2,11 @@
 
 #include "settings/file_replace.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
-#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,58 +22,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first kMaxSettingLength + 1 bytes of a regular file, or none. On
-// Linux the file is opened without waiting, so a FIFO or a device never
-// holds up start-up, and read no further than the size it gives, which is 0
-// for the pseudo-files of /proc (some of which block when read).
-std::string ReadHead(const fs::path& file) {
-    std::string bytes;
-#ifdef _WIN32
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return bytes;
-    std::ifstream in(file, std::ios::binary);
-    bytes.resize(kMaxSettingLength + 1);
-    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-#else
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.resize(
-            std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kMaxSettingLength + 1));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t piece = ::read(fd, &bytes[got], bytes.size() - got);
-            if (piece <= 0) break;
-            got += static_cast<std::size_t>(piece);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-#endif
-    return bytes;
-}
-
 constexpr const char* kSettingFiles[] = {kSongFile, kPlayerLocationFile, kPlayerDirFile,
                                          kPlayerFileFile};
 
+// The first kMaxSettingLength + 1 bytes of a regular file, or none. On Linux
+// the file is opened without waiting, so a FIFO or a device never holds up
+// start-up, and read no further than the size it gives, which is 0 for the
+// pseudo-files of /proc (some of which block when read).
+std::string ReadHead(const fs::path& file) {
+    QFile in;
+#ifdef _WIN32
+    std::error_code error;
+    in.setFileName(QString::fromStdWString(file.wstring()));
+    if (!fs::is_regular_file(file, error) || !in.open(QIODevice::ReadOnly)) return {};
+#else
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+#endif
+    return in.read(std::min<qint64>(in.size(), kMaxSettingLength + 1)).toStdString();
+}
+
 #ifndef _WIN32
 bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-// The home folder the user database gives the user running the program; the
-// empty text when it gives none.
-std::string UserDatabaseHome() {
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
-        found == nullptr || found->pw_dir == nullptr)
-        return {};
-    return found->pw_dir;
-}
 #endif
+
+// Whether a player folder and file name name the saved location; a missing
+// location leaves nothing to check against.
+bool PlayerMatches(const SavedSettings& saved) {
+    const std::string path = saved.PlayerDir + saved.PlayerFile;
+    if (saved.PlayerLocation.empty() || path == saved.PlayerLocation) return true;
+#ifdef _WIN32
+    // The location is the program's short (8.3) path, the file name its long form.
+    char shortPath[MAX_PATH];
+    const DWORD length = GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH &&
+           lstrcmpiA(shortPath, saved.PlayerLocation.c_str()) == 0;
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -99,10 +91,11 @@ fs::path DefaultSettingsFolder() {
 #else
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    // The user database only when the environment gives no folder.
-    const std::string userHome =
-        IsAbsolute(configHome) || IsAbsolute(home) ? std::string() : UserDatabaseHome();
-    return SettingsFolderFrom(configHome, home, userHome.c_str());
+    // The user database only when the environment gives no folder; start-up
+    // asks it before any other thread runs.
+    const passwd* user =
+        IsAbsolute(configHome) || IsAbsolute(home) ? nullptr : ::getpwuid(::getuid());
+    return SettingsFolderFrom(configHome, home, user != nullptr ? user->pw_dir : nullptr);
 #endif
 }
 
@@ -117,35 +110,12 @@ fs::path EarlierSettingsFolder() {
 SettingsStore::SettingsStore(fs::path folder, fs::path earlierFolder)
     : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
-namespace {
-
-// Whether a player folder and file name name the saved location; a missing
-// location leaves nothing to check against.
-bool PlayerMatches(const SavedSettings& saved) {
-    const std::string path = saved.PlayerDir + saved.PlayerFile;
-    if (saved.PlayerLocation.empty() || path == saved.PlayerLocation) return true;
-#ifdef _WIN32
-    // The location is the program's short (8.3) path, the file name its long form.
-    char shortPath[MAX_PATH];
-    const DWORD length = GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
-    return length > 0 && length < MAX_PATH &&
-           lstrcmpiA(shortPath, saved.PlayerLocation.c_str()) == 0;
-#else
-    return false;
-#endif
-}
-
-}  // namespace
-
 SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
-    if (!folder_.empty()) {
-        for (const char* name : kSettingFiles) RemoveLeftoverTemporaries(folder_ / name);
+    for (const char* name : kSettingFiles) {
+        if (!folder_.empty()) RemoveLeftoverTemporaries(folder_ / name);
     }
-    SavedSettings saved;
-    saved.Song = ReadSetting(kSongFile);
-    saved.PlayerLocation = ReadSetting(kPlayerLocationFile);
-    saved.PlayerDir = ReadSetting(kPlayerDirFile);
-    saved.PlayerFile = ReadSetting(kPlayerFileFile);
+    SavedSettings saved{ReadSetting(kSongFile), ReadSetting(kPlayerLocationFile),
+                        ReadSetting(kPlayerDirFile), ReadSetting(kPlayerFileFile)};
     if (!PlayerMatches(saved)) {
         notices << "brisvane: the saved player folder \"" << saved.PlayerDir << "\" and file \""
                 << saved.PlayerFile << "\" do not name the saved player \"" << saved.PlayerLocation
@@ -166,18 +136,15 @@ std::string SettingsStore::ReadSetting(const std::string& fileName) const {
         file = earlierFolder_ / fileName;
     std::string bytes = ReadHead(file);
     const std::size_t end = bytes.find_first_of("\r\n");
-    if (end != std::string::npos) {
-        bytes.resize(end);
-        return bytes;
-    }
-    // No line end: the whole file is the value, unless it is longer than any value.
+    if (end != std::string::npos) return bytes.substr(0, end);
+    // No line end: the whole file is the value, unless it is longer than any.
     return bytes.size() > kMaxSettingLength ? std::string() : bytes;
 }
 
 void SettingsStore::CheckValue(const std::string& fileName, const std::string& value) const {
     const fs::path file = folder_ / fileName;
     const auto refuse = [&file](const std::string& reason) {
-        ThrowWriteError(file, reason + "; nothing was written");
+        ThrowWriteError(file.string(), reason + "; nothing was written");
     };
     if (value.find('\r') != std::string::npos)
         refuse("the value holds a carriage return (CR), which would end it early");
@@ -189,14 +156,14 @@ void SettingsStore::CheckValue(const std::string& fileName, const std::string& v
         refuse("the value is " + std::to_string(value.size()) + " bytes long, more than the " +
                std::to_string(kMaxSettingLength) + " a settings file holds");
     }
-    // A file the user made read-only is pinned; the superuser and a rename
-    // past it would replace it all the same.
+    // A file the user made read-only is pinned, though the superuser, or a
+    // rename past it, could replace it.
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
-    constexpr fs::perms kWrite =
+    constexpr auto kWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if (fs::is_regular_file(status) && (status.permissions() & kWrite) == fs::perms::none)
-        ThrowWriteError(file, "the settings file is read-only; nothing was written");
+        refuse("the settings file is read-only");
 }
 
 void SettingsStore::WriteSetting(const std::string& fileName, const std::string& value) const {
@@ -206,9 +173,8 @@ void SettingsStore::WriteSetting(const std::string& fileName, const std::string&
                         "and the user database has no home folder for this user");
     }
     CheckValue(fileName, value);
-    const fs::path file = folder_ / fileName;
-    CreateFolderFor(folder_, file);
-    ReplaceFileContent(file, value + "\r\n");
+    CreateFolderFor(folder_, folder_ / fileName);
+    ReplaceFileContent(folder_ / fileName, value + "\r\n");
 }
 
 void SettingsStore::WritePlayer(const std::string& location, const std::string& folder,

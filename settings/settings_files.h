@@ -1,10 +1,9 @@
 #pragma once
 
-#include "settings/settings_error.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 namespace brisvane {
@@ -27,11 +26,20 @@ struct SavedSettings {
     std::string PlayerFile;
 };
 
+// A settings file could not be written; what() names the file and the reason.
+class SettingsWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] inline void ThrowWriteError(const std::string& file, const std::string& reason) {
+    throw SettingsWriteError("Could not write the settings file " + file + ": " + reason);
+}
+
 // Where the settings live by default: on Windows %APPDATA%\Brisvane, or the
-// root of drive C when APPDATA is not set; on other systems
-// $XDG_CONFIG_HOME/brisvane, or <home>/.config/brisvane when that is not set,
-// the home being $HOME or, when that is unset, empty or relative, the user's
-// home in the user database. Empty when there is no home at all.
+// root of drive C when APPDATA is not set; elsewhere $XDG_CONFIG_HOME/brisvane,
+// or <home>/.config/brisvane, the home being $HOME or, when that is unset,
+// empty or relative, the user database's. Empty when there is no home at all.
 std::filesystem::path DefaultSettingsFolder();
 
 // Where earlier versions kept the settings: c:\ on Windows, which a standard
@@ -55,36 +63,32 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // Reads the four files; a file that is missing or cannot be read gives the
-    // empty text. Never throws for a bad file. Removes what saves cut short
+    // Reads the four files, never throwing; removes what saves cut short
     // left behind. A player folder and file name that do not name the saved
-    // player location, as when a player save was cut short, are both taken
-    // as empty, so no program is started from half of a choice; `notices`
-    // is told so in one line.
+    // location, as after a player save cut short, are both taken as empty,
+    // so no program starts from half of a choice; `notices` is told why.
     SavedSettings LoadSettings(std::ostream& notices = std::cerr) const;
 
-    // The first line of one file: everything before the first CR or LF, NUL
-    // bytes included. A line longer than kMaxSettingLength gives the empty
-    // text, and so does anything but a regular file, or a pseudo-file that
-    // gives no size. The file is looked for in the folder, then, when it is
-    // not there, in the earlier folder.
+    // The first line of one file, NUL bytes included: everything before the
+    // first CR or LF. The empty text for a line longer than
+    // kMaxSettingLength, a missing or unreadable file, anything but a regular
+    // file, and a pseudo-file that gives no size. A file missing from the
+    // folder is read from the earlier folder.
     std::string ReadSetting(const std::string& fileName) const;
 
-    // Throws SettingsWriteError, naming the file, for a save that would be
-    // refused: a value with a CR or LF, which would end it early, or a NUL,
-    // which no file name holds; one longer than kMaxSettingLength; or a file
-    // whose permissions make it read-only.
+    // Throws SettingsWriteError, naming the file, for a save that is refused:
+    // a value with a CR or LF, which would end it early, a NUL, which no file
+    // name holds, or one longer than kMaxSettingLength; or a read-only file.
     void CheckValue(const std::string& fileName, const std::string& value) const;
 
     // Replaces the file's content with value + CR LF, whole or not at all,
-    // even when the program is killed midway. A link is written through to
-    // its target. Creates the folder when needed. Throws SettingsWriteError;
-    // a refused value writes nothing.
+    // even when the program is killed midway; through a link, to its target.
+    // Creates the folder when needed. Throws SettingsWriteError.
     void WriteSetting(const std::string& fileName, const std::string& value) const;
 
-    // Saves the player as one choice: checks all three values first, then
-    // writes the location, the folder and the file name in that order, so
-    // that a save cut short leaves a location the other two do not match.
+    // The player as one choice: checks all three values first, then writes
+    // the location, the folder and the file name in that order, so that a
+    // save cut short leaves a location the other two do not match.
     void WritePlayer(const std::string& location, const std::string& folder,
                      const std::string& file) const;
 
