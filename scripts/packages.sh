@@ -7,10 +7,11 @@ BUILD_PACKAGES=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation
 # Debian's pytest runs them; pyatspi reads the accessibility tree, python3-xlib
 # the windows and python3-pil the screenshots; orca and speech-dispatcher are
 # the screen reader a blind user hears the program through; xmessage
-# (x11-utils) is another program's window, and xkbevd (x11-xkb-utils) hears
-# the X bell.
+# (x11-utils) is another program's window, xkbevd (x11-xkb-utils) hears the X
+# bell, and weston with XWayland is a Wayland desktop.
 E2E_PACKAGES=(xvfb xauth xdotool faketime openbox dbus-daemon at-spi2-core python3-pytest
-  python3-pyatspi python3-xlib python3-pil orca speech-dispatcher x11-utils x11-xkb-utils)
+  python3-pyatspi python3-xlib python3-pil orca speech-dispatcher x11-utils x11-xkb-utils
+  weston xwayland)
 # Drawing the pictures (scripts/draw-pictures.sh), which the tests check too:
 # the icon is rendered from its outline with Qt SVG.
 PICTURE_PACKAGES=(qt6-svg-dev)

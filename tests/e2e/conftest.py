@@ -58,6 +58,13 @@ other_window
 bells
     The X server's bells as xkbevd hears them, with the real time of each
     (Bells): the platform beep on X11 is the X bell.
+weston
+    weston 10 with its x11 backend in a window on the scenario's X server,
+    and XWayland (Weston): a Wayland desktop whose X programs run on
+    XWayland. Keys go to weston's window on the outer X server (weston's
+    headless backend has no seat); its pointer follows the outer one only
+    by relative moves, so buttons are pressed through the accessibility
+    tree instead.
 """
 
 import calendar
@@ -775,4 +782,78 @@ class Bells:
 @pytest.fixture
 def bells(desktop, sandbox, artifacts, processes):
     return Bells(sandbox, artifacts, processes)
+
+
+class Weston:
+    """weston in a window of the outer X server, with XWayland. `xwayland` is
+    a harness.Desktop for XWayland's display: its windows, their geometry
+    and state, as weston's own window manager has them. Weston's window on
+    the outer server shows the output 1:1."""
+
+    WIDTH, HEIGHT = 1024, 768
+    SOCKET = "wayland-e2e"
+
+    def __init__(self, desktop, sandbox, artifacts, processes):
+        weston = harness.tool("weston", "weston")
+        harness.tool("Xwayland", "xwayland")
+        self.desktop = desktop
+        self.log = os.path.join(artifacts, "weston.log")
+        # No panel: nothing but the program's windows on the output.
+        config = os.path.join(sandbox.tmp, "weston.ini")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write("[shell]\npanel-position=none\n")
+        self.proc = processes.start(
+            [weston, f"--config={config}", "--backend=x11-backend.so", "--xwayland", f"--socket={self.SOCKET}",
+             f"--width={self.WIDTH}", f"--height={self.HEIGHT}", "--idle-time=0", f"--log={self.log}"],
+            log_path=os.path.join(artifacts, "weston.out"))
+
+        def listening():
+            if self.proc.poll() is not None:
+                fail("weston ended at once: " + tail(self.log, 5))
+            found = re.search(r"xserver listening on display (:[0-9]+)", tail(self.log, 200))
+            return found and os.path.exists(os.path.join(sandbox.runtime, self.SOCKET)) and found.group(1)
+
+        self.display = wait_for("weston and its XWayland display", listening)
+        self.window = desktop.wait_window("^Weston Compositor", "weston's window on the X server")
+        # XWayland starts when its first client comes; this one is the harness.
+        self.xwayland = harness.Desktop(artifacts, processes, sandbox.tmp)
+        from Xlib import display as xdisplay
+        self.xwayland.conn = wait_for("XWayland to take a client", lambda: _connect(xdisplay, self.display))
+        self.xwayland.root = self.xwayland.conn.screen().root
+        harness.log(f"weston with XWayland on {self.display}")
+
+    @property
+    def env(self):
+        """A program's environment on this Wayland desktop."""
+        return {"DISPLAY": self.display, "WAYLAND_DISPLAY": self.SOCKET, "XDG_SESSION_TYPE": "wayland"}
+
+    def origin(self):
+        x, y, _, _ = self.window.geometry()
+        return x, y
+
+    def screenshot(self):
+        """weston's output, as the outer server shows it."""
+        ox, oy = self.origin()
+        return self.desktop.screenshot().crop((ox, oy, ox + self.WIDTH, oy + self.HEIGHT))
+
+
+def _connect(xdisplay, name):
+    """A connection without extensions: python-xlib keeps one table of
+    extension events for every connection of the process, and a second
+    server that numbers its RANDR events otherwise breaks it (TypeError)."""
+    import Xlib.error
+    import Xlib.ext
+    extensions = Xlib.ext.__extensions__
+    Xlib.ext.__extensions__ = []
+    try:
+        return xdisplay.Display(name)
+    except (OSError, Xlib.error.DisplayError, Xlib.error.ConnectionClosedError):
+        return None
+    finally:
+        Xlib.ext.__extensions__ = extensions
+
+
+@pytest.fixture
+def weston(desktop, sandbox, artifacts, processes):
+    return Weston(desktop, sandbox, artifacts, processes)
 
