@@ -44,6 +44,8 @@ SingleInstance::Start SingleInstance::Claim(QString* problem) {
         *problem = QStringLiteral("the start lock %1 is held").arg(turn.fileName());
     }
 
+    // Before the running program hears of this start, which may be at once.
+    LendForeground();
     QLocalSocket running;
     running.connectToServer(socketName_);
     if (running.waitForConnected(kAnswerMilliseconds)) {

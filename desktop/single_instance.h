@@ -36,6 +36,10 @@ signals:
     void raiseRequested();
 
 private:
+    // Lets the running program take the foreground this start was given by
+    // the user (Windows gives it only to the program the user started).
+    static void LendForeground();
+
     const QString socketName_;
     QLocalServer server_;
 };

@@ -18,4 +18,8 @@ QString SingleInstance::UserSocketName(const QString& applicationId) {
         .filePath(QStringLiteral("%1-%2.instance").arg(applicationId).arg(getuid()));
 }
 
+// X11 and Wayland leave the foreground to the window manager, which the
+// running program asks itself.
+void SingleInstance::LendForeground() {}
+
 }  // namespace brisvane::desktop

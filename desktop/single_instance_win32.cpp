@@ -12,4 +12,10 @@ QString SingleInstance::UserSocketName(const QString& applicationId) {
     return applicationId + QStringLiteral("-") + name;
 }
 
+void SingleInstance::LendForeground() {
+    // Any process: the running one's id is not known here, and this start
+    // ends at once.
+    AllowSetForegroundWindow(ASFW_ANY);
+}
+
 }  // namespace brisvane::desktop
