@@ -380,15 +380,18 @@ class Brisvane:
 
     def start(self, faked=False, argv=(), **env):
         """Starts the program in the working folder with the extra
-        environment given (and the faked clock's when faked); its output goes
-        to brisvane.log."""
+        environment given (and the faked clock's when faked); a name given
+        None is taken out of it. Its output goes to brisvane.log."""
         extra = dict(self.clock.env) if faked else {}
         extra.update(env)
         with open(self.log, "a", encoding="utf-8") as f:
             f.write(f"--- start {time.strftime('%H:%M:%S')} "
                     + " ".join(f"{k}={v}" for k, v in extra.items()) + "\n")
+        environment = dict(os.environ, **{k: v for k, v in extra.items() if v is not None})
+        for name in (k for k, v in extra.items() if v is None):
+            environment.pop(name, None)
         self.proc = self.processes.start([self.program, *argv], log_path=self.log, append=True,
-                                         cwd=self.cwd, env=dict(os.environ, **extra))
+                                         cwd=self.cwd, env=environment)
         self.runs.append(self.proc)
         return self.proc
 

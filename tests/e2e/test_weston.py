@@ -1,11 +1,13 @@
 """On a Wayland desktop (weston 10, its x11 backend in a window of the
-scenario's X server, with XWayland) the program runs on XWayland: the main
-window and a locator open centred on weston's output, and at the ring after
-"Back" the alert window comes to the front, over the main window."""
+scenario's X server, with XWayland) where the user chose no Qt platform, the
+program runs on XWayland: the main window and a locator open centred on
+weston's output, and at the ring after "Back" the alert window comes to the
+front, over the main window. The player it starts does not inherit the
+program's own platform choice."""
 
 import os
 
-from harness import ALERT_TITLE, MAIN_TITLE, log, wait_for
+from harness import ALERT_TITLE, MAIN_TITLE, log, make_executable, wait_for
 
 LOCATOR_TITLE = "^MP3 Player Locator$"
 # Weston's frame around an X window: its title bar above, a border around.
@@ -31,13 +33,24 @@ def expect_centred(window, weston, what):
         f"{what} is not centred: its middle is {off_x},{off_y} px off the output's ({w}x{h} at {x},{y})"
 
 
-def test_weston(brisvane, accessible, weston, desktop, clock, recorder, sandbox, artifacts):
-    recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
-                            os.path.join(sandbox.tmp, "music", "morning.mp3"),
-                            os.path.join(artifacts, "recorder.log"))
+def save_platform_noting_player(sandbox, noted):
+    """A player that notes the Qt platform its environment chooses."""
+    folder = os.path.join(sandbox.tmp, "player")
+    make_executable(os.path.join(folder, "player"),
+                    f"#!/bin/sh\necho \"${{QT_QPA_PLATFORM-unset}}\" >'{noted}'\n")
+    sandbox.write_setting("mp3song.txt", os.path.join(sandbox.tmp, "song.mp3"))
+    sandbox.write_setting("mp3loc.txt", os.path.join(folder, "player"))
+    sandbox.write_setting("mp3dir.txt", folder + "/")
+    sandbox.write_setting("mp3file.txt", "player")
+
+
+def test_weston(brisvane, accessible, weston, desktop, clock, sandbox, artifacts):
+    noted = os.path.join(artifacts, "player-platform.txt")
+    save_platform_noting_player(sandbox, noted)
     xwayland = weston.xwayland
     clock.set("2026-12-22 06:29:40")
-    brisvane.start(faked=True, **weston.env)
+    # A desktop on which Qt itself would take its wayland platform.
+    brisvane.start(faked=True, QT_QPA_PLATFORM=None, XDG_CURRENT_DESKTOP="GNOME", **weston.env)
     main = xwayland.wait_window(MAIN_TITLE, "the main window on XWayland", alive=brisvane.require_running)
     expect_centred(main, weston, "the main window")
     _, _, _, main_h = main.geometry()
@@ -75,3 +88,6 @@ def test_weston(brisvane, accessible, weston, desktop, clock, recorder, sandbox,
     # In front: the black alert window covers the main window's clock display.
     wait_for("the alert window in front of the main window at the ring", lambda: clock_display_colour() == BLACK)
     weston.screenshot().save(os.path.join(artifacts, "ringing.png"))
+    wait_for("the player to start", lambda: os.path.exists(noted) and os.path.getsize(noted))
+    with open(noted) as f:
+        assert f.read() == "unset\n", f"the player inherited QT_QPA_PLATFORM: {open(noted).read()!r}"
