@@ -15,6 +15,7 @@
 #include "platform/qt_platform_choice.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
+#include "ui/desktop_services.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/window_look.h"
@@ -121,10 +122,14 @@ int main(int argc, char** argv) {
         services.messages = &messages;
         services.sleepInhibitor = &sleepInhibitor;
         services.ringNotice = &ringNotice;
-        services.beep = [&sound] { sound.Play(); };
-        services.shortPath = &brisvane::platform::ShortPathOf;
-        services.openUrl = &brisvane::desktop::OpenInBrowser;
-        services.drives = &brisvane::desktop::BrowsableDrives;
+        brisvane::ui::AlarmRingSound ringSound(sound);
+        const brisvane::ui::SystemShortPaths shortPaths;
+        const brisvane::ui::DesktopWebBrowser browser;
+        const brisvane::ui::DesktopDrives drives;
+        services.sound = &ringSound;
+        services.shortPaths = &shortPaths;
+        services.browser = &browser;
+        services.drives = &drives;
         services.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
 
         brisvane::ui::MainWindow window(services);

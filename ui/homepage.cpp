@@ -12,7 +12,7 @@ void RunHomepageCommand(QWidget* parent, const WindowServices& services) {
     // Nothing checks for a network; only a browser that does not open is reported.
     const QPointer<QWidget> owner(parent);
     const desktop::MessageBox* messages = services.messages;
-    services.openUrl(address, [owner, messages, address](const QString& reason) {
+    services.browser->Open(address, [owner, messages, address](const QString& reason) {
         messages->Show(
             owner.data(),
             QStringLiteral("Could not open %1 in a web browser: %2.").arg(address, reason));

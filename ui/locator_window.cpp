@@ -194,7 +194,7 @@ void LocatorWindow::SetLocation(const std::string& location) {
 
 std::string LocatorWindow::GetShortFileName(const QString& FileName) const {
     // Handed over whole: the 8-bit encoding may not spell the long name.
-    return services_.shortPath(FileName.toStdString());
+    return services_.shortPaths->Of(FileName.toStdString());
 }
 
 void LocatorWindow::showEvent(QShowEvent* event) {
@@ -210,7 +210,7 @@ void LocatorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LocatorWindow::OpenListsAtCurrentDirectory() {
-    const QStringList drives = services_.drives ? services_.drives() : QStringList();
+    const QStringList drives = services_.drives ? services_.drives->Browsable() : QStringList();
     drive_->SetDrives(drives);
     const QString start = QDir::currentPath();
     const QString drive = DriveOf(start, drives);

@@ -355,7 +355,7 @@ void MainWindow::ShowAlarmText(const std::string& text) { Label2->setText(FromSy
 void MainWindow::SoundBeep() {
     // A beep that fails is reported after the tick, and the ring goes on to
     // write its text and start the player.
-    ringFailures_.Run(services_.beep);
+    ringFailures_.Run([this] { services_.sound->Play(); });
 }
 
 void MainWindow::LaunchPlayer() {

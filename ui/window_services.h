@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -19,9 +20,43 @@ class SleepInhibitor;
 
 namespace brisvane::ui {
 
-// What the windows need from outside. The program passes the real platform
-// services; tests pass fakes, so no test waits on a real clock, a real player
-// or a real modal window.
+// The sound of a ring.
+class RingSound {
+public:
+    virtual ~RingSound() = default;
+    // Starts the sound and returns at once.
+    virtual void Play() = 0;
+};
+
+class ShortPaths {
+public:
+    virtual ~ShortPaths() = default;
+    // Short form of an existing path given in UTF-8, in the system's 8-bit
+    // encoding; the empty text for a missing one. Throws
+    // platform::UnspellablePath when that encoding cannot spell even the
+    // short form.
+    virtual std::string Of(const std::string& path) const = 0;
+};
+
+class WebBrowser {
+public:
+    virtual ~WebBrowser() = default;
+    // Opens a web address in the user's browser without waiting; calls
+    // `failed` with the reason when no browser opens it, at once or later
+    // from the event loop.
+    virtual void Open(const QString& url, std::function<void(const QString&)> failed) const = 0;
+};
+
+class Drives {
+public:
+    virtual ~Drives() = default;
+    // The mount paths offered by the locators' drive lists.
+    virtual QStringList Browsable() const = 0;
+};
+
+// What the windows need from outside, each an interface. The program passes
+// the real platform services (desktop_services.h); tests pass fakes, so no
+// test waits on a real clock, a real player or a real modal window.
 struct WindowServices {
     const Clock* clock = nullptr;
     const TimeFormat* format = nullptr;
@@ -33,19 +68,11 @@ struct WindowServices {
     // Tells the desktop of a ring beside the alert window; none where the
     // desktop has no notices.
     desktop::RingNotice* ringNotice = nullptr;
-    // The sound of a ring; returns at once.
-    std::function<void()> beep;
-    // Short form of an existing path given in UTF-8, in the system's 8-bit
-    // encoding; the empty text for a missing one. Throws
-    // platform::UnspellablePath when that encoding cannot spell even the
-    // short form.
-    std::function<std::string(const std::string&)> shortPath;
-    // Opens a web address in the user's browser without waiting; calls the
-    // second argument with the reason when no browser opens it, at once or
-    // later from the event loop.
-    std::function<void(const QString&, std::function<void(const QString&)>)> openUrl;
-    // The mount paths offered by the locators' drive lists.
-    std::function<QStringList()> drives;
+    RingSound* sound = nullptr;
+    const ShortPaths* shortPaths = nullptr;
+    const WebBrowser* browser = nullptr;
+    // None offers no drives.
+    const Drives* drives = nullptr;
     // The maker's homepage, a directory address ending in "/".
     QString homepageUrl;
 };

@@ -263,7 +263,7 @@ TEST_F(LocatorWindowTest, TheSavedValueIsShownAsTextAndKeptAsBytes) {
 // What "Ok" stores is the short path's bytes as the system gave them, never
 // the text the location field shows.
 TEST_F(LocatorWindowTest, OkStoresTheShortPathsBytesUnchanged) {
-    services.shortPath = [](const std::string& path) {
+    shortPaths.of = [](const std::string& path) {
         return path.back() == '/' ? std::string("/SHORT/PL\xC4YERS/") : "/SHORT/CAF\xC9.EXE";
     };
     Open(LocatorKind::Player, "players");

@@ -679,7 +679,7 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramWhateverIsOpen) {
 // The report is a modal box whose event loop keeps the timer running; it
 // opens once the tick is over, and those ticks start no second player.
 TEST_F(MainWindowTest, ABeepThatFailsIsReportedAfterTheRingWhichStartsThePlayerOnce) {
-    services.beep = [] { throw std::runtime_error("The beep failed: Device or resource busy"); };
+    sound.play = [] { throw std::runtime_error("The beep failed: Device or resource busy"); };
     WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
     Start();
     clock.Set(At(6, 59));

@@ -36,6 +36,26 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace brisvane::testing {
 
+// The desktop services, each answered by the test's own function.
+struct TestSound : ui::RingSound {
+    void Play() override { play(); }
+    std::function<void()> play;
+};
+struct TestShortPaths : ui::ShortPaths {
+    std::string Of(const std::string& path) const override { return of(path); }
+    std::function<std::string(const std::string&)> of = platform::ShortPathOf;
+};
+struct TestBrowser : ui::WebBrowser {
+    void Open(const QString& url, std::function<void(const QString&)> failed) const override {
+        open(url, failed);
+    }
+    std::function<void(const QString&, const std::function<void(const QString&)>&)> open;
+};
+struct TestDrives : ui::Drives {
+    QStringList Browsable() const override { return list(); }
+    std::function<QStringList()> list;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest() : store(settingsFolder.path().toStdString()) {
@@ -46,15 +66,18 @@ protected:
         services.messages = &messages;
         services.sleepInhibitor = &sleepInhibitor;
         services.ringNotice = &ringNotice;
-        services.beep = [this] { ++beeps; };
-        services.shortPath = platform::ShortPathOf;
-        services.openUrl = [this](const QString& url,
-                                  const std::function<void(const QString&)>& failed) {
+        sound.play = [this] { ++beeps; };
+        browser.open = [this](const QString& url,
+                              const std::function<void(const QString&)>& failed) {
             opened << url;
             openerGivesUp = failed;
             if (!browserStarts) failed(QStringLiteral("no web browser could be started"));
         };
-        services.drives = [this] { return drives; };
+        driveList.list = [this] { return drives; };
+        services.sound = &sound;
+        services.shortPaths = &shortPaths;
+        services.browser = &browser;
+        services.drives = &driveList;
         services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
     }
 
@@ -81,6 +104,10 @@ protected:
     ScriptedMessageBox messages;
     RecordingSleepInhibitor sleepInhibitor;
     RecordingRingNotice ringNotice;
+    TestSound sound;
+    TestShortPaths shortPaths;
+    TestBrowser browser;
+    TestDrives driveList;
     int beeps = 0;
     QStringList opened;  // the addresses handed to the browser
     bool browserStarts = true;
