@@ -446,7 +446,8 @@ TEST_F(MainWindowTest, TheRingHandsTheSavedBytesToThePlayerUnchanged) {
 TEST_F(MainWindowTest, StartUpWithHugeSettingsFilesIsQuickAndSmall) {
     constexpr std::uintmax_t kHuge = 200u * 1024 * 1024;
     for (const char* name : {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile}) {
-        const std::filesystem::path file = store.Folder() / name;
+        const std::filesystem::path file =
+            std::filesystem::path(settingsFolder.path().toStdString()) / name;
         { std::ofstream(file, std::ios::binary) << "x"; }
         std::filesystem::resize_file(file, kHuge);  // sparse: quick to make, no disk used
     }
