@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +44,56 @@ QFont SmallFont() { return SansSerifFont(8.25, true); }
 // The displays and the entry box.
 QFont LargeFont() { return ArialFont(14.25, true); }
 
+// The kinds of control the window is made of.
+enum class Kind { Option, Entry, Frame, Caption, Display, Hidden, Picture, Panel };
+
+struct ControlLook {
+    Kind kind;
+    const char16_t* name;
+    QRect geometry;                  // pixels
+    const char16_t* text = nullptr;  // an option's or a caption's text, a picture's word
+    const char16_t* picture = nullptr;
+    QColor colour = kWhite;  // a display's figures
+};
+
+// The controls, top-most first: each lies over those after it. Every one is
+// the client area's own child, placed in its coordinates; Frame1 only draws
+// the captioned border, and the option buttons lie on top of it.
+const ControlLook kControls[] = {
+    {Kind::Option, u"Option2", TwipsRect(4080, 1920, 615, 375), u"PM"},
+    {Kind::Option, u"Option1", TwipsRect(3480, 1920, 615, 375), u"AM"},
+    {Kind::Entry, u"Text1", TwipsRect(3120, 840, 1575, 360)},
+    {Kind::Frame, u"Frame1", TwipsRect(3360, 1680, 1455, 735), u"AM/PM"},
+    {Kind::Caption, u"Label4", TwipsRect(720, 1440, 1215, 255), u"Alarm Set"},
+    {Kind::Display, u"Label1", TwipsRect(720, 840, 1815, 375), nullptr, nullptr, kBlue},
+    {Kind::Hidden, u"Label8", TwipsRect(1200, 3240, 3015, 255)},
+    {Kind::Hidden, u"Label7", TwipsRect(1200, 3240, 3015, 255)},
+    {Kind::Hidden, u"Label6", TwipsRect(960, 3240, 3375, 495)},
+    {Kind::Picture, u"Image2", TwipsRect(2880, 2640, 1830, 450), u"Set Alarm",
+     u":/pictures/set_alarm.png"},
+    {Kind::Picture, u"Image1", TwipsRect(600, 2640, 855, 420), u"Exit", u":/pictures/exit.png"},
+    {Kind::Display, u"Label2", TwipsRect(720, 1920, 1815, 375), nullptr, nullptr, kRed},
+    {Kind::Caption, u"Label5", TwipsRect(3120, 360, 1815, 255), u"Enter Alarm Time"},
+    {Kind::Caption, u"Label3", TwipsRect(720, 360, 1215, 255), u"Current Time"},
+    {Kind::Panel, u"Label9", TwipsRect(600, 720, 2055, 615)},
+    {Kind::Panel, u"Label10", TwipsRect(3000, 720, 1815, 615)},
+    {Kind::Panel, u"Label11", TwipsRect(600, 1800, 2055, 615)},
+};
+
+// A screen reader names the entry box and the two displays by the captions
+// above them: control, caption.
+const char16_t* const kCaptioned[][2] = {
+    {u"Text1", u"Label5"}, {u"Label1", u"Label3"}, {u"Label2", u"Label4"}};
+
+// Tab runs from the entry box to the AM/PM group, then on to "Set Alarm",
+// the two displays (to be read) and "Exit".
+const char16_t* const kTabOrder[] = {u"Text1",  u"Option1", u"Option2", u"Image2",
+                                     u"Label1", u"Label2",  u"Image1"};
+
+QString Text(const char16_t* text) {
+    return text != nullptr ? QString::fromUtf16(text) : QString();
+}
+
 void Style(QLabel& label, const QColor& textColour, const QColor& background, bool border,
            Qt::Alignment alignment) {
     label.setAlignment(alignment | Qt::AlignTop);
@@ -50,50 +101,71 @@ void Style(QLabel& label, const QColor& textColour, const QColor& background, bo
     if (border) SetSingleBorder(label);
 }
 
-QLabel* AddStyledLabel(QWidget* client, const QString& name, const QRect& geometry,
-                       const QString& text, const QFont& font, const QColor& textColour,
-                       const QColor& background, bool border, Qt::Alignment alignment) {
-    QLabel* label = AddLabel(client, name, geometry, text, font);
-    Style(*label, textColour, background, border, alignment);
-    return label;
+QLineEdit* MakeEntry(QWidget* client) {
+    auto* entry = new QLineEdit(client);
+    entry->setFont(LargeFont());
+    entry->setAlignment(Qt::AlignCenter);
+    // The system's text colour on white, with the system's own frame. A
+    // dark desktop's light text would vanish on the white: it turns dark.
+    const QPalette system = QApplication::palette();
+    QPalette palette = entry->palette();
+    palette.setColor(QPalette::Window, system.color(QPalette::Window));
+    palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
+    palette.setColor(QPalette::Text, ReadableTextOn(kWhite, system.color(QPalette::Text)));
+    palette.setColor(QPalette::Base, kWhite);
+    entry->setPalette(palette);
+    return entry;
 }
 
-QLabel* AddCaption(QWidget* client, const QString& name, const QRect& geometry,
-                   const QString& text) {
-    return AddStyledLabel(client, name, geometry, text, SmallFont(), kWhite, kBlack, false,
-                          Qt::AlignLeft);
-}
-
-QLabel* AddDisplay(QWidget* client, const QString& name, const QRect& geometry,
-                   const QColor& textColour) {
-    auto* display = new DisplayLabel(client);
-    display->setObjectName(name);
-    display->setTextFormat(Qt::PlainText);
-    display->setGeometry(geometry);
-    display->setFont(LargeFont());
-    Style(*display, textColour, kWhite, true, Qt::AlignHCenter);
-    return display;
-}
-
-QLabel* AddPanel(QWidget* client, const QString& name, const QRect& geometry) {
-    return AddStyledLabel(client, name, geometry, QString(), SmallFont(), kWhite, kBlack, true,
-                          Qt::AlignLeft);
-}
-
-QLabel* AddHiddenLabel(QWidget* client, const QString& name, const QRect& geometry) {
-    QLabel* label = AddCaption(client, name, geometry, QString());
-    label->hide();
-    return label;
-}
-
-QRadioButton* AddOption(QWidget* client, const QString& name, const QRect& geometry,
-                        const QString& text) {
-    auto* option = new QRadioButton(text, client);
-    option->setObjectName(name);
-    option->setGeometry(geometry);
-    option->setFont(SmallFont());
-    SetColours(*option, kWhite, kBlack, true);
-    return option;
+QWidget* MakeControl(QWidget* client, const ControlLook& look) {
+    const QString name = Text(look.name);
+    const QString text = Text(look.text);
+    QWidget* made = nullptr;
+    switch (look.kind) {
+        case Kind::Option: {
+            auto* option = new QRadioButton(text, client);
+            option->setFont(SmallFont());
+            SetColours(*option, kWhite, kBlack, true);
+            made = option;
+            break;
+        }
+        case Kind::Entry:
+            made = MakeEntry(client);
+            break;
+        case Kind::Frame: {
+            auto* frame = new CaptionedFrame(name, text, client);
+            frame->setFont(SmallFont());
+            SetColours(*frame, kWhite, kBlack, true);
+            made = frame;
+            break;
+        }
+        case Kind::Caption:
+        case Kind::Hidden:
+        case Kind::Panel: {
+            const bool panel = look.kind == Kind::Panel;
+            QLabel* label = AddLabel(client, name, look.geometry, text, SmallFont());
+            Style(*label, kWhite, kBlack, panel, Qt::AlignLeft);
+            if (look.kind == Kind::Hidden) label->hide();
+            made = label;
+            break;
+        }
+        case Kind::Display: {
+            auto* display = new DisplayLabel(client);
+            display->setTextFormat(Qt::PlainText);
+            display->setFont(LargeFont());
+            Style(*display, look.colour, kWhite, true, Qt::AlignHCenter);
+            made = display;
+            break;
+        }
+        case Kind::Picture:
+            // Exactly the size of its picture, at the table's corner.
+            made = new PictureButton(name, Text(look.picture), text, client);
+            made->move(look.geometry.topLeft());
+            return made;
+    }
+    made->setObjectName(name);
+    made->setGeometry(look.geometry);
+    return made;
 }
 
 // The report of a ring whose player did not start: which program, from
@@ -185,84 +257,37 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildControls(QWidget* client) {
-    auto* option2 = AddOption(client, QStringLiteral("Option2"), TwipsRect(4080, 1920, 615, 375),
-                              QStringLiteral("PM"));
-    Option1 = AddOption(client, QStringLiteral("Option1"), TwipsRect(3480, 1920, 615, 375),
-                        QStringLiteral("AM"));
+    QHash<QString, QWidget*> made;
+    for (const ControlLook& look : kControls)
+        made.insert(Text(look.name), MakeControl(client, look));
+    const auto control = [&made](const char16_t* name) { return made.value(Text(name)); };
+    // Raised from the bottom up, so the first listed lies on top.
+    for (auto it = std::rbegin(kControls); it != std::rend(kControls); ++it)
+        control(it->name)->raise();
+
+    Option1 = static_cast<QRadioButton*>(control(u"Option1"));
     Option1->setChecked(true);
+    Text1 = static_cast<QLineEdit*>(control(u"Text1"));
+    Label1 = static_cast<QLabel*>(control(u"Label1"));
+    Label2 = static_cast<QLabel*>(control(u"Label2"));
+    Label6 = static_cast<QLabel*>(control(u"Label6"));
+    Label7 = static_cast<QLabel*>(control(u"Label7"));
+    Label8 = static_cast<QLabel*>(control(u"Label8"));
 
-    Text1 = new QLineEdit(client);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(TwipsRect(3120, 840, 1575, 360));
-    Text1->setFont(LargeFont());
-    Text1->setAlignment(Qt::AlignCenter);
-    {
-        // The system's text colour on white, with the system's own frame. A
-        // dark desktop's light text would vanish on the white: it turns dark.
-        const QPalette system = QApplication::palette();
-        QPalette palette = Text1->palette();
-        palette.setColor(QPalette::Window, system.color(QPalette::Window));
-        palette.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-        palette.setColor(QPalette::Text, ReadableTextOn(kWhite, system.color(QPalette::Text)));
-        palette.setColor(QPalette::Base, kWhite);
-        Text1->setPalette(palette);
+    for (const auto& [named, caption] : kCaptioned) {
+        NameAfterCaption(*control(named), *static_cast<QLabel*>(control(caption)));
     }
-
-    // Frame1 only draws the captioned border: the option buttons are the
-    // window's own children and lie on top of it.
-    auto* frame1 = new CaptionedFrame(QStringLiteral("Frame1"), QStringLiteral("AM/PM"), client);
-    frame1->setGeometry(TwipsRect(3360, 1680, 1455, 735));
-    frame1->setFont(SmallFont());
-    SetColours(*frame1, kWhite, kBlack, true);
-
-    QLabel* label4 = AddCaption(client, QStringLiteral("Label4"), TwipsRect(720, 1440, 1215, 255),
-                                QStringLiteral("Alarm Set"));
-    Label1 = AddDisplay(client, QStringLiteral("Label1"), TwipsRect(720, 840, 1815, 375), kBlue);
-    Label8 = AddHiddenLabel(client, QStringLiteral("Label8"), TwipsRect(1200, 3240, 3015, 255));
-    Label7 = AddHiddenLabel(client, QStringLiteral("Label7"), TwipsRect(1200, 3240, 3015, 255));
-    Label6 = AddHiddenLabel(client, QStringLiteral("Label6"), TwipsRect(960, 3240, 3375, 495));
-
-    auto* image2 =
-        new PictureButton(QStringLiteral("Image2"), QStringLiteral(":/pictures/set_alarm.png"),
-                          QStringLiteral("Set Alarm"), client);
-    image2->move(TwipsRect(2880, 2640, 1830, 450).topLeft());
-    auto* image1 =
-        new PictureButton(QStringLiteral("Image1"), QStringLiteral(":/pictures/exit.png"),
-                          QStringLiteral("Exit"), client);
-    image1->move(TwipsRect(600, 2640, 855, 420).topLeft());
-
-    Label2 = AddDisplay(client, QStringLiteral("Label2"), TwipsRect(720, 1920, 1815, 375), kRed);
-    QLabel* label5 = AddCaption(client, QStringLiteral("Label5"), TwipsRect(3120, 360, 1815, 255),
-                                QStringLiteral("Enter Alarm Time"));
-    QLabel* label3 = AddCaption(client, QStringLiteral("Label3"), TwipsRect(720, 360, 1215, 255),
-                                QStringLiteral("Current Time"));
-    QLabel* label9 = AddPanel(client, QStringLiteral("Label9"), TwipsRect(600, 720, 2055, 615));
-    QLabel* label10 = AddPanel(client, QStringLiteral("Label10"), TwipsRect(3000, 720, 1815, 615));
-    QLabel* label11 = AddPanel(client, QStringLiteral("Label11"), TwipsRect(600, 1800, 2055, 615));
-
-    // A screen reader names the entry box and the two displays by the
-    // captions above them.
-    NameAfterCaption(*Text1, *label5);
-    NameAfterCaption(*Label1, *label3);
-    NameAfterCaption(*Label2, *label4);
-
-    StackTopMostFirst({option2, Option1, Text1, frame1, label4, Label1, Label8, Label7, Label6,
-                       image2, image1, Label2, label5, label3, label9, label10, label11});
-
-    // Tab runs from the entry box to the AM/PM group, then on to "Set
-    // Alarm", the two displays (to be read) and "Exit"; the entry box starts
-    // with the focus. Enter in it does nothing: only "Set Alarm" arms.
-    QWidget* previous = Text1;
-    for (QWidget* next : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(option2),
-                          static_cast<QWidget*>(image2), static_cast<QWidget*>(Label1),
-                          static_cast<QWidget*>(Label2), static_cast<QWidget*>(image1)}) {
-        setTabOrder(previous, next);
-        previous = next;
+    // The entry box starts with the focus. Enter in it does nothing: only
+    // "Set Alarm" arms.
+    for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
+        setTabOrder(control(kTabOrder[i - 1]), control(kTabOrder[i]));
     }
     Text1->setFocus();
 
-    connect(image2, &PictureButton::clicked, this, &MainWindow::Image2_Click);
-    connect(image1, &PictureButton::clicked, this, &MainWindow::Image1_Click);
+    connect(static_cast<PictureButton*>(control(u"Image2")), &PictureButton::clicked, this,
+            &MainWindow::Image2_Click);
+    connect(static_cast<PictureButton*>(control(u"Image1")), &PictureButton::clicked, this,
+            &MainWindow::Image1_Click);
 }
 
 void MainWindow::BuildMenus() {
