@@ -145,7 +145,7 @@ TEST_F(WindowsLocatorTest, APlayerNamedOutsideTheCodePageIsStoredByItsShortName)
 TEST_F(WindowsLocatorTest, OkRefusesAFileNotEvenTheShortPathOfWhichTheCodePageSpells) {
     // Wine makes up an ASCII short name for every such file, as Windows does
     // on a drive that keeps 8.3 names; a drive without them answers so.
-    services.shortPath = [](const std::string&) -> std::string {
+    shortPaths.of = [](const std::string&) -> std::string {
         throw platform::UnspellablePath("not even the short form of the path can be written");
     };
     WriteFile(QStringLiteral("My Music/") + kSongName, false);
