@@ -68,7 +68,7 @@ void BM_TickSkipped(benchmark::State& s) {
 }
 BENCHMARK(BM_TickSkipped);
 
-// An armed alarm later in the day: the tick of almost every half second.
+// An armed alarm later in the day: the tick of almost every second.
 void BM_TickPlain(benchmark::State& s) {
     Bench b;
     b.Arm(kNow + 3600);

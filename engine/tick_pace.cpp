@@ -3,8 +3,7 @@
 namespace brisvane {
 
 int MillisecondsToNextTick(int millisecond) {
-    const int nextHalf = (millisecond / kTickMilliseconds + 1) * kTickMilliseconds;
-    return nextHalf + kTickLagMilliseconds - millisecond;
+    return kTickMilliseconds + kTickLagMilliseconds - millisecond;
 }
 
 }  // namespace brisvane

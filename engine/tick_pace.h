@@ -2,20 +2,22 @@
 
 namespace brisvane {
 
-// The tick runs every 500 ms in step with the wall clock, just after each
-// half second turns: the clock display changes within a few milliseconds of
-// the real second, and a ring comes on the first tick of its second.
-inline constexpr int kTickMilliseconds = 500;
-// How long after the half second the tick is due. The wait counts from a
-// reading whose fraction of a millisecond was dropped, and a timer never fires
-// before its time, so the tick finds the new half second begun; the
-// millisecond also covers the wall clock being slewed a little meanwhile.
+// The tick runs once a second in step with the wall clock, just after each
+// second turns: the clock display changes within a few milliseconds of the
+// real second, and a ring comes on the first tick of its second. Once a
+// second is all the displays need, since they show whole seconds; fewer
+// wake-ups keep an idle machine idle.
+inline constexpr int kTickMilliseconds = 1000;
+// How long after the second the tick is due. The wait counts from a reading
+// whose fraction of a millisecond was dropped, and a timer never fires before
+// its time, so the tick finds the new second begun; the millisecond also
+// covers the wall clock being slewed a little meanwhile.
 inline constexpr int kTickLagMilliseconds = 1;
 
 // The wait, in milliseconds, from a reading `millisecond` into its second
-// (0 to 999) to the next tick: to just after the next half second. A tick
-// that ran late waits less, so the next one is back on time; one woken a
-// moment before its half second runs again just after it.
+// (0 to 999) to the next tick: to just after the next second. A tick that ran
+// late waits less, so the next one is back on time; one woken a moment before
+// its second runs again just after it.
 int MillisecondsToNextTick(int millisecond);
 
 }  // namespace brisvane

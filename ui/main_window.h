@@ -87,7 +87,7 @@ private:
     // Holds the sleep inhibitor while an alarm is armed, releases it otherwise.
     void KeepAwakeWhileArmed();
     // Sets the running timer's next wait so that it ticks just after the
-    // wall clock's next half second.
+    // wall clock's next second.
     void PaceTimer();
     // Label6, Label7 and Label8 hold the player and song settings, unseen.
     void ShowPlayerSettings();

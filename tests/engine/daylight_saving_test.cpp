@@ -1,9 +1,10 @@
-// Several simulated days of 500 ms ticks across the daylight-saving changes,
+// Several simulated days of once-a-second ticks across the daylight-saving changes,
 // with the local time of day taken from the C library's time-zone rules as the
 // program's own clock takes it.
 
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
+#include "engine/tick_pace.h"
 #include "support/scoped_environment.h"
 #include "support/test_fakes.h"
 
@@ -109,9 +110,9 @@ TEST_P(DaylightSavingTest, RingsAtTheseLocalTimes) {
     RingLog log(clock);
     ArmAlarm(state, log, time, run.entry, run.am);
 
-    for (long tick = 0; tick < 2L * 24 * 3600 * run.days; ++tick) {
+    for (long tick = 0; tick < 24L * 3600 * run.days; ++tick) {
         Tick(state, log, time);
-        clock.AdvanceMillis(500);
+        clock.AdvanceMillis(kTickMilliseconds);
     }
 
     EXPECT_EQ(log.rings, run.rings);

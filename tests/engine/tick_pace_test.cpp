@@ -13,23 +13,23 @@ struct PaceCase {
 
 class TickPaceTest : public ::testing::TestWithParam<PaceCase> {};
 
-TEST_P(TickPaceTest, TheNextTickComesJustAfterTheNextHalfSecond) {
+TEST_P(TickPaceTest, TheNextTickComesJustAfterTheNextSecond) {
     EXPECT_EQ(MillisecondsToNextTick(GetParam().millisecond), GetParam().wait);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Readings, TickPaceTest,
     ::testing::Values(
-        // A tick on time keeps the 500 ms cadence.
-        PaceCase{"OnTimeAfterTheSecond", 1, 500}, PaceCase{"OnTimeAfterTheHalf", 501, 500},
-        // Set exactly as the half second turns: the tick for it is this one.
-        PaceCase{"AtTheSecond", 0, 501}, PaceCase{"AtTheHalf", 500, 501},
+        // A tick on time keeps the once-a-second cadence.
+        PaceCase{"OnTime", 1, 1000},
+        // Set exactly as the second turns: the tick for it is this one.
+        PaceCase{"AtTheSecond", 0, 1001},
         // A tick that ran late is brought back on pace by a shorter wait.
-        PaceCase{"LateInTheFirstHalf", 40, 461}, PaceCase{"LateInTheSecondHalf", 873, 128},
+        PaceCase{"Late", 40, 961}, PaceCase{"VeryLate", 873, 128},
         // Woken just before the second turned: the next tick follows just after it.
-        PaceCase{"JustBeforeTheSecond", 999, 2}, PaceCase{"JustBeforeTheHalf", 499, 2},
-        // Started at any moment, say at load, the first tick waits for the next half.
-        PaceCase{"StartedMidway", 250, 251}),
+        PaceCase{"JustBeforeTheSecond", 999, 2},
+        // Started at any moment, say at load, the first tick waits for the next second.
+        PaceCase{"StartedMidway", 250, 751}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
 }  // namespace
