@@ -6,4 +6,10 @@ int MillisecondsToNextTick(int millisecond) {
     return kTickMilliseconds + kTickLagMilliseconds - millisecond;
 }
 
+int MillisecondsToHalfSecond(int millisecond) {
+    return millisecond < kHalfSecondMilliseconds
+               ? kHalfSecondMilliseconds + kTickLagMilliseconds - millisecond
+               : 0;
+}
+
 }  // namespace brisvane

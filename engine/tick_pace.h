@@ -20,4 +20,11 @@ inline constexpr int kTickLagMilliseconds = 1;
 // its second runs again just after it.
 int MillisecondsToNextTick(int millisecond);
 
+// The entry's cursor blinks with the tick: on from the second's turn, off from
+// its half.
+inline constexpr int kHalfSecondMilliseconds = 500;
+// The wait from a reading `millisecond` into its second to just after its
+// half; 0 when the half has begun.
+int MillisecondsToHalfSecond(int millisecond);
+
 }  // namespace brisvane

@@ -16,6 +16,7 @@
 #include "ui/homepage.h"
 #include "ui/picture_button.h"
 #include "ui/readable_colours.h"
+#include "ui/tick_cursor_blink.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -245,6 +246,8 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
     Timer1->start();
     PaceTimer();
+    // While the entry has the focus its cursor blinks on the tick's wake-ups.
+    cursorBlink_ = new TickCursorBlink(*Text1, *services_.clock);
 }
 
 MainWindow::~MainWindow() {
@@ -340,6 +343,7 @@ void MainWindow::Form_Load() {
 void MainWindow::Timer1_Timer() {
     RunHandler([this] { Tick(state_, *this, Time()); });
     PaceTimer();
+    cursorBlink_->OnTick();
     ringFailures_.ReportAll(this, reports_);
 }
 

@@ -24,6 +24,8 @@ struct TimeServices;
 
 namespace brisvane::ui {
 
+class TickCursorBlink;
+
 // The main window (Form1): the clock, the alarm entry and the menus. It owns
 // the one AlarmState and the timer that drives the tick, and answers the
 // engine's outlets, passing the alert's three on to the alert window.
@@ -101,6 +103,7 @@ private:
     bool ringNoticeShown_ = false;
 
     QTimer* Timer1 = nullptr;
+    TickCursorBlink* cursorBlink_ = nullptr;
     QLabel* Label1 = nullptr;  // clock display
     QLabel* Label2 = nullptr;  // alarm display
     QLabel* Label6 = nullptr;  // SongPath

@@ -32,5 +32,15 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"StartedMidway", 250, 751}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
+// The entry's cursor goes off just after the half second, or at once past it.
+TEST(HalfSecondPaceTest, TheCursorGoesOffJustAfterTheHalfSecond) {
+    const struct {
+        int millisecond, wait;
+    } cases[] = {{1, 500}, {0, 501}, {499, 2}, {500, 0}, {999, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MillisecondsToHalfSecond(c.millisecond), c.wait) << "at " << c.millisecond;
+    }
+}
+
 }  // namespace
 }  // namespace brisvane

@@ -1,0 +1,90 @@
+// The entry's cursor blinks on the tick's wake-ups: on from each second's
+// tick, off from the half second, and the half-second wake-up only while the
+// entry has the focus.
+
+#include "main_window_fixture.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleHints>
+
+namespace brisvane::testing {
+namespace {
+
+class TickCursorBlinkTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        Start();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        entry = Find<QLineEdit>("Text1");
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        off = Find<QTimer>("CursorOffTimer");
+        ASSERT_NE(off, nullptr);
+    }
+
+    bool CursorShown() const {
+        return entry->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, entry) > 0;
+    }
+    void TickAt(int second, int millisecond) {
+        clock.Set(At(6, 0, second));
+        clock.SetMillisecond(millisecond);
+        FireTimer();
+    }
+    void FireOff() const { ASSERT_TRUE(QMetaObject::invokeMethod(off, "timeout")); }
+
+    QLineEdit* entry = nullptr;
+    QTimer* off = nullptr;
+};
+
+TEST_F(TickCursorBlinkTest, OnFromTheTickOffFromTheHalfSecond) {
+    // Qt's own blink, with a timer of its own, is stopped.
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+
+    TickAt(1, 1);
+    EXPECT_TRUE(CursorShown());
+    ASSERT_TRUE(off->isActive());
+    EXPECT_EQ(off->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(off->interval(), 500);  // just after 06:00:01.500
+
+    clock.SetMillisecond(501);
+    FireOff();
+    EXPECT_FALSE(CursorShown());
+
+    // A tick that came late, past the half, leaves it off.
+    TickAt(2, 640);
+    EXPECT_FALSE(CursorShown());
+    EXPECT_FALSE(off->isActive());
+
+    TickAt(3, 2);
+    EXPECT_TRUE(CursorShown());
+    EXPECT_EQ(off->interval(), 499);
+}
+
+TEST_F(TickCursorBlinkTest, WithoutTheFocusTheTickWakesOnlyOnceASecond) {
+    Find<QWidget>("Option1")->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), entry);
+
+    TickAt(1, 1);
+    EXPECT_FALSE(off->isActive());
+}
+
+// Input at 06:00:01.300 holds the cursor on at 06:00:01.501; at 06:00:02.501
+// it blinks off again.
+TEST_F(TickCursorBlinkTest, TypingHoldsTheCursorOn) {
+    TickAt(1, 1);
+    clock.SetMillisecond(300);
+    QTest::keyClick(entry, Qt::Key_6);
+    clock.SetMillisecond(501);
+    FireOff();
+    EXPECT_TRUE(CursorShown());
+    EXPECT_EQ(entry->text(), QStringLiteral("6"));
+
+    TickAt(2, 1);
+    clock.SetMillisecond(501);
+    FireOff();
+    EXPECT_FALSE(CursorShown());
+}
+
+}  // namespace
+}  // namespace brisvane::testing
