@@ -15,6 +15,9 @@ E2E_PACKAGES=(xvfb xauth xdotool faketime openbox dbus-daemon at-spi2-core pytho
 # Drawing the pictures (scripts/draw-pictures.sh), which the tests check too:
 # the icon is rendered from its outline with Qt SVG.
 PICTURE_PACKAGES=(qt6-svg-dev)
+# The wake-up bench (bench/wakeups.py), run by hand: the end-to-end tests' X
+# server, window manager and X library, with which it watches the windows.
+BENCH_PACKAGES=("${E2E_PACKAGES[@]}")
 # Making the Debian package (scripts/package.sh): dpkg-shlibdeps finds the
 # libraries it needs, file tells CPack which files are programs.
 PACKAGE_PACKAGES=(dpkg-dev file)

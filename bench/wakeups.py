@@ -1,0 +1,413 @@
+#!/usr/bin/python3
+"""Measures the program beside a bare Qt window (bench/bare_window.cpp) in one
+run, on an X server of its own (Xvfb) with openbox:
+
+- wake-ups per second, all threads and the main thread, as the kernel counts
+  them (voluntary and involuntary context switches in /proc/PID/task/*/status)
+  over a window of seconds: focused with the entry's cursor blinking,
+  unfocused (another window active), and armed with the alert in front;
+- how long after each second's turn the clock display changes on the screen,
+  seen by this script as the X server's damage reports on the window;
+- start-up time (start to the window on the screen) and resident memory;
+- the ring: an alarm set a few seconds ahead, started at random phases of the
+  second, and when the stand-in player starts after the alarm's time, with the
+  display's change on the ring's second.
+
+Build with the benchmarks on (scripts/test.sh does), install BENCH_PACKAGES
+of scripts/packages.sh, then run Debian's python (which has python3-xlib):
+
+    /usr/bin/python3 bench/wakeups.py [--build build] [--before OLD/app/brisvane]
+
+It prints one table: every figure of the program, and of an earlier build if
+given, beside the bare window's, with their ratios.
+"""
+
+import argparse
+import os
+import random
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, Xatom
+from Xlib import display as xdisplay
+from Xlib.ext import damage
+
+# The main window's controls, in pixels of its client area below the menu bar
+# (ui/main_window.cpp gives them in twips, 15 to a pixel).
+ENTRY = (208, 56, 105, 24)  # Text1; the bare window's entry sits there too
+SET_ALARM = (192 + 60, 176 + 15)  # inside Image2
+CLIENT_HEIGHT = 225
+
+
+class Session:
+    """Xvfb, openbox, a scratch home and this script's own X connection."""
+
+    def __init__(self, local_hour):
+        self.tmp = tempfile.mkdtemp(prefix="brisvane-bench-")
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-dpi", "96",
+             "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        self.children = []  # every program started, stopped at the end
+        self.openbox = None
+        try:
+            self.Start(number, local_hour)
+        except BaseException:
+            self.close()
+            raise
+
+    def Start(self, number, local_hour):
+        self.name = ":" + number
+        home = os.path.join(self.tmp, "home")
+        runtime = os.path.join(self.tmp, "run")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        # A fixed zone whose local hour is `local_hour` now, so typed alarm
+        # times stay on the 24-hour clock.
+        offset = (local_hour - time.gmtime().tm_hour) % 24
+        self.tz = "BEN-%d" % offset
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.name, "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"), "XDG_RUNTIME_DIR": runtime,
+            "TZ": self.tz, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb",
+        }
+        os.environ["TZ"] = self.tz
+        time.tzset()
+        self.openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.d = xdisplay.Display(self.name)
+        self.root = self.d.screen().root
+        self.damage_event = self.d.query_extension("DAMAGE").first_event
+        self.d.damage_query_version()
+        check = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        Wait("openbox to take the screen",
+             lambda: self.root.get_full_property(check, X.AnyPropertyType))
+        self.other = self.root.create_window(900, 500, 200, 100, 0, X.CopyFromParent)
+        self.other.set_wm_name("Other window")
+        self.other.map()
+        self.d.sync()
+
+    def close(self):
+        for process in [*self.children, self.openbox, self.xvfb]:
+            if process and process.poll() is None:
+                process.terminate()
+                process.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", window)
+
+    def windows_of(self, pid):
+        """The viewable top-level client windows of a process."""
+        pid_atom = self.d.intern_atom("_NET_WM_PID")
+        found = []
+
+        def walk(window, depth):
+            try:
+                prop = window.get_full_property(pid_atom, Xatom.CARDINAL)
+                if prop and prop.value[0] == pid:
+                    if window.get_attributes().map_state == X.IsViewable:
+                        found.append(window)
+                    return
+                if depth < 2:
+                    for child in window.query_tree().children:
+                        walk(child, depth + 1)
+            except Exception:  # a window that went meanwhile
+                pass
+
+        walk(self.root, 0)
+        return found
+
+
+def Say(text):
+    print("bench: " + text, file=sys.stderr, flush=True)
+
+
+def Wait(what, ready, timeout=10.0, step=0.002):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = ready()
+        if value:
+            return value
+        time.sleep(step)
+    sys.exit("bench: gave up waiting for " + what)
+
+
+def ContextSwitches(pid):
+    """Context switches so far, by thread id."""
+    counts = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, tid)) as status:
+                total = 0
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+            counts[int(tid)] = total
+        except FileNotFoundError:
+            pass
+    return counts
+
+
+def Rss(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+class Watched:
+    """A running program with damage reports on its windows."""
+
+    def __init__(self, session, command):
+        self.s = session
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, env=session.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        session.children.append(self.process)
+        self.pid = self.process.pid
+        self.main = Wait("the window of " + command[0], lambda: session.windows_of(self.pid))[0]
+        self.startup = time.monotonic() - self.started
+        self.watched = set()
+        self.damages = []  # (wall time, window id, x, y, width, height)
+        self.Watch()
+
+    def Watch(self):
+        for window in self.s.windows_of(self.pid):
+            if window.id not in self.watched:
+                self.watched.add(window.id)
+                window.damage_create(damage.DamageReportRawRectangles)
+        self.s.d.sync()
+
+    def Pump(self, seconds):
+        """Collects damage reports for `seconds`."""
+        d = self.s.d
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            if not d.pending_events():
+                select.select([d.fileno()], [], [], left)
+            while d.pending_events():
+                event = d.next_event()
+                if event.type == self.s.damage_event:
+                    a = event.area
+                    self.damages.append((time.time(), event.drawable.id, a.x, a.y, a.width,
+                                         a.height))
+
+    def Measure(self, seconds):
+        """Wake-ups per second, all threads and main thread, and the clock's
+        display latencies (ms after the second's turn) over `seconds`."""
+        self.Pump(0.05)  # what was drawn before the window
+        self.damages.clear()
+        before = ContextSwitches(self.pid)
+        t0 = time.monotonic()
+        self.Pump(seconds)
+        elapsed = time.monotonic() - t0
+        after = ContextSwitches(self.pid)
+        total = sum(count - before.get(tid, 0) for tid, count in after.items())
+        main = after.get(self.pid, 0) - before.get(self.pid, 0)
+        return total / elapsed, main / elapsed, self.Latencies()
+
+    def Latencies(self, since=None):
+        """For each second, how long after its turn the clock first changed:
+        damage outside the entry box, on the main window below its menu bar, or
+        anywhere on another window (the alert)."""
+        geometry = self.main.get_geometry()
+        menu = geometry.height - CLIENT_HEIGHT
+        firsts = {}
+        for stamp, window, x, y, width, height in self.damages:
+            if since is not None and stamp < since:
+                continue
+            if window == self.main.id:
+                ex, ey, ew, eh = ENTRY[0], ENTRY[1] + menu, ENTRY[2], ENTRY[3]
+                if x >= ex - 4 and y >= ey - 4 and x + width <= ex + ew + 4 and \
+                        y + height <= ey + eh + 4:
+                    continue  # the cursor's blink
+            second = int(stamp)
+            firsts.setdefault(second, (stamp - second) * 1000)
+        return list(firsts.values())
+
+    def Click(self, x, y):
+        self.s.activate(self.main.id)
+        menu = self.main.get_geometry().height - CLIENT_HEIGHT
+        self.s.xdotool("mousemove", "--window", self.main.id, x, y + menu, "click", "1")
+
+    def Arm(self, when):
+        """Types the local time `when` (seconds since the epoch) into the entry and
+        clicks "Set Alarm"; the alert comes up in front."""
+        local = time.localtime(when)
+        self.Click(ENTRY[0] + 10, ENTRY[1] + 10)
+        self.s.xdotool("key", "ctrl+a", "BackSpace")
+        self.s.xdotool("type", "--delay", "1",
+                       "%d:%02d:%02d" % (local.tm_hour, local.tm_min, local.tm_sec))
+        self.Click(*SET_ALARM)
+        Wait("the alert window", lambda: len(self.s.windows_of(self.pid)) > 1)
+        self.Watch()
+
+    def Stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def Settle(seconds=2):
+    time.sleep(seconds)
+
+
+def Ratio(ours, reference):
+    return "%.2fx" % (ours / reference) if reference else "-"
+
+
+def Summary(latencies):
+    if not latencies:
+        return "-"
+    return "%.1f/%.1f" % (statistics.median(latencies), max(latencies))
+
+
+def WriteSettings(session):
+    """The stand-in player notes the wall clock in nanoseconds as it starts."""
+    config = os.path.join(session.env["XDG_CONFIG_HOME"], "brisvane")
+    os.makedirs(config)
+    stamps = os.path.join(session.tmp, "stamps")
+    player_dir = os.path.join(session.tmp, "player")
+    os.makedirs(player_dir)
+    player = os.path.join(player_dir, "stamp")
+    with open(player, "w") as script:
+        script.write("#!/bin/sh\ndate +%%s%%N >>'%s'\n" % stamps)
+    os.chmod(player, 0o755)
+    for name, value in (("mp3song.txt", os.path.join(session.tmp, "song.mp3")),
+                        ("mp3loc.txt", player), ("mp3dir.txt", player_dir + "/"),
+                        ("mp3file.txt", "stamp")):
+        with open(os.path.join(config, name), "w", newline="") as setting:
+            setting.write(value + "\r\n")
+    return stamps
+
+
+def Rings(session, program, runs, stamps):
+    """Seconds from the alarm's time to the player's start, and ms from the
+    ring's second to the display's change, at random start phases."""
+    rings, displays = [], []
+    for _ in range(runs):
+        if os.path.exists(stamps):
+            os.remove(stamps)
+        time.sleep(random.random())
+        w = Watched(session, [program])
+        alarm = int(time.time()) + 3
+        w.Arm(alarm)
+        w.Pump(max(0.0, alarm + 1.5 - time.time()))
+        Wait("the ring", lambda: os.path.exists(stamps) and os.path.getsize(stamps) > 0, 5)
+        with open(stamps) as f:
+            rings.append(int(f.readline()) / 1e9 - alarm)
+        shown = [stamp - (alarm + 1) for stamp, *_ in w.damages if stamp >= alarm + 1]
+        if shown:
+            displays.append(min(shown) * 1000)
+        w.Stop()
+    return rings, displays
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default="build", help="the build folder")
+    parser.add_argument("--before", help="an earlier build's program, measured beside")
+    parser.add_argument("--seconds", type=float, default=10, help="each measuring window")
+    parser.add_argument("--starts", type=int, default=5, help="start-ups of each")
+    parser.add_argument("--rings", type=int, default=30, help="rings at random phases")
+    args = parser.parse_args()
+    commands = {"program": [os.path.join(args.build, "app", "brisvane")]}
+    if args.before:
+        commands["before"] = [args.before]
+    keys = list(commands)  # the programs; "bare" is the reference
+
+    session = Session(local_hour=15)
+    try:
+        stamps = WriteSettings(session)
+        Say("X server %s, zone %s" % (session.name, session.tz))
+        # The bare window takes the program's size, menu bar included.
+        probe = Watched(session, commands["program"])
+        geometry = probe.main.get_geometry()
+        probe.Stop()
+        commands["bare"] = [os.path.join(args.build, "bench", "bare_window"),
+                            str(geometry.width), str(geometry.height)]
+
+        starts = {key: [] for key in commands}
+        rss = {key: [] for key in commands}
+        for _ in range(args.starts):
+            for key, command in commands.items():
+                w = Watched(session, command)
+                starts[key].append(w.startup * 1000)
+                Settle()
+                rss[key].append(Rss(w.pid) / 1024)
+                w.Stop()
+        Say("start-ups done")
+
+        results = {}
+        for key, command in commands.items():
+            Say("measuring " + key)
+            w = Watched(session, command)
+            # Qt's coarse timers (the blink's, the bare window's) take some
+            # seconds to settle on their shared half seconds.
+            session.activate(w.main.id)
+            Settle(6)
+            results[(key, "focused")] = w.Measure(args.seconds)
+            session.activate(session.other.id)
+            Settle(6)
+            results[(key, "unfocused")] = w.Measure(args.seconds)
+            if key != "bare":
+                w.Arm(time.time() + 3 * 3600)
+                Settle(6)
+                results[(key, "armed")] = w.Measure(args.seconds)
+            w.Stop()
+
+        rings = {}
+        for key in keys:
+            Say("rings of " + key)
+            rings[key] = Rings(session, commands[key][0], args.rings, stamps)
+
+        columns = keys + ["bare"] + ["%s/bare" % key for key in keys]
+        line = "%-52s" + " %13s" * len(columns)
+        print(line % ("in one run, on " + session.name, *columns))
+
+        def Row(label, values, reference):
+            ratios = [Ratio(v, reference) if isinstance(v, float) else "-" for v in values]
+            shown = ["%.2f" % v if isinstance(v, float) else v for v in values]
+            ref = "%.2f" % reference if isinstance(reference, float) else reference
+            print(line % (label, *shown, ref, *ratios))
+
+        for state, reference in (("focused", "focused"), ("unfocused", "unfocused"),
+                                 ("armed", "focused"), ("armed", "unfocused")):
+            label = state if state == reference else "%s, bare %s" % (state, reference)
+            ours = [results[(key, state)] for key in keys]
+            ref = results[("bare", reference)]
+            Row("wake-ups/s all threads, " + label, [o[0] for o in ours], ref[0])
+            Row("wake-ups/s main thread, " + label, [o[1] for o in ours], ref[1])
+            Row("display ms after the second, med/max, " + label,
+                [Summary(o[2]) for o in ours], Summary(ref[2]))
+        Row("start-up ms, median of %d" % args.starts,
+            [statistics.median(starts[key]) for key in keys], statistics.median(starts["bare"]))
+        Row("resident memory MiB, median", [statistics.median(rss[key]) for key in keys],
+            statistics.median(rss["bare"]))
+        Row("ring: player start after the alarm, s, min-max",
+            ["%.4f-%.4f" % (min(rings[key][0]), max(rings[key][0])) for key in keys], "-")
+        Row("ring: display ms after its second, med/max",
+            [Summary(rings[key][1]) for key in keys], "-")
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    main()
