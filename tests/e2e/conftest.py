@@ -806,7 +806,10 @@ class Weston:
         with open(config, "w", encoding="utf-8") as f:
             f.write("[shell]\npanel-position=none\n")
         self.proc = processes.start(
-            [weston, f"--config={config}", "--backend=x11-backend.so", "--xwayland", f"--socket={self.SOCKET}",
+            # Pixman draws the output on the processor, lighter than GL on
+            # a software renderer beside the other scenarios.
+            [weston, f"--config={config}", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+             f"--socket={self.SOCKET}",
              f"--width={self.WIDTH}", f"--height={self.HEIGHT}", "--idle-time=0", f"--log={self.log}"],
             log_path=os.path.join(artifacts, "weston.out"))
 
