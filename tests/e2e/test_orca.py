@@ -11,10 +11,8 @@ with its time; Space on "Set Alarm" arms the alarm, Return on "Back" leaves
 the alert; at the ring the alert comes back and orca says WAKE UP."""
 
 import os
-import random
 import re
 import subprocess
-import time
 
 from harness import ALERT_TITLE, fail, log, tail, tool, wait_for
 
@@ -70,38 +68,24 @@ def start_speech(sandbox, artifacts, processes):
     return Transcript(transcript)
 
 
-def other_orcas():
-    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
-    return found.stdout.split()
-
-
-def start_orca(sandbox, artifacts, processes, transcript):
-    """Starts orca and waits until it says it is on. orca runs once per user:
-    it refuses to start beside another, and its --replace would end every
-    other orca of the user, also those of other scenarios run at the same
-    time. So this one waits its turn, and tries again when another orca
-    started first."""
+def start_orca(sandbox, artifacts, processes):
+    """Starts orca. orca looks for other orcas among all the user's
+    processes and refuses to start beside one (with --replace it kills them),
+    so scenarios run at once on one machine would stop each other. In a
+    process namespace of its own it sees none, while it shares the files,
+    buses and display. It is pid 1 there, so the namespace ends with it, and
+    it ends with unshare, the process the harness stops."""
     tool("orca", "orca")
     version = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout.strip()
     log(f"screen reader: {version}")
     prefs = os.path.join(sandbox.tmp, "orca")
     os.makedirs(prefs)
-    orca_log = os.path.join(artifacts, "orca.log")
-    deadline = time.monotonic() + 100
-    while True:
-        wait_for("no other orca of this user to run (orca runs once per user)", lambda: not other_orcas(),
-                 timeout=max(1.0, deadline - time.monotonic()))
-        orca = processes.start(["orca", "--user-prefs", prefs,
-                                "--debug-file", os.path.join(artifacts, "orca-debug.txt")],
-                               log_path=orca_log, append=True)
-        wait_for("orca to say it is on, or to give way to another",
-                 lambda: "Screen reader on." in transcript.lines() or orca.poll() is not None)
-        if orca.poll() is None:
-            return orca
-        processes.stop(orca)
-        if time.monotonic() > deadline:
-            fail("orca did not start: " + tail(orca_log, 3))
-        time.sleep(random.uniform(0.5, 2.0))
+    isolate = [tool("unshare", "util-linux"), "--pid", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        isolate += ["--user", "--map-root-user"]
+    return processes.start(isolate + ["orca", "--user-prefs", prefs,
+                                      "--debug-file", os.path.join(artifacts, "orca-debug.txt")],
+                           log_path=os.path.join(artifacts, "orca.log"))
 
 
 def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, sandbox, artifacts,
@@ -111,8 +95,13 @@ def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, san
     recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
                             os.path.join(sandbox.tmp, "Music", "song.mp3"), launches)
     transcript = start_speech(sandbox, artifacts, processes)
-    start_orca(sandbox, artifacts, processes, transcript)
-    transcript.wait(r"^Screen reader on\.$", "that it is on")
+    orca = start_orca(sandbox, artifacts, processes)
+    try:
+        transcript.wait(r"^Screen reader on\.$", "that it is on")
+    except BaseException:
+        if orca.poll() is not None:
+            fail("orca ended: " + tail(os.path.join(artifacts, "orca.log"), 5))
+        raise
 
     clock.set("2026-12-22 06:29:30")
     brisvane.start(faked=True)
