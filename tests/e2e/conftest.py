@@ -837,6 +837,16 @@ class Weston:
         x, y, _, _ = self.window.geometry()
         return x, y
 
+    def activate(self, window):
+        """Asks weston's window manager to give the window the keyboard focus
+        (_NET_ACTIVE_WINDOW on XWayland), and waits until it has."""
+        done = subprocess.run(["xdotool", "windowactivate", str(window.id)],
+                              env=dict(os.environ, DISPLAY=self.display),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=10)
+        if done.returncode != 0:
+            fail(f"could not activate {window} on XWayland: {done.stderr.decode(errors='replace')}")
+        wait_for(f"{window} to be XWayland's active window", lambda: self.xwayland.active_window() == window.id)
+
     def screenshot(self):
         """weston's output, as the outer server shows it."""
         ox, oy = self.origin()

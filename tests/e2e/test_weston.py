@@ -72,6 +72,8 @@ def test_weston(brisvane, accessible, weston, desktop, clock, sandbox, artifacts
     xwayland.wait_window_gone(ALERT_TITLE, "the alert window after Back")
     wait_for("the main window in front again after Back", lambda: clock_display_colour() == WHITE)
 
+    # The alert's going left weston's keyboard focus where it was.
+    weston.activate(main)
     desktop.key("alt+p")
     accessible.wait('menu item "Set MP3 Player..." [showing', "the Preferences menu after Alt+P")
     desktop.key("Return")
