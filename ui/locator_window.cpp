@@ -153,6 +153,13 @@ void LocatorWindow::MakeControls() {
         entry.list->setFont(regular);
         UseSystemColours(*entry.list);
     }
+    // Where a reader learns a drop-down list's label from the relations
+    // (AT-SPI), the list's own name is the item it shows: an unseen label
+    // reading as the frame's caption names it there.
+    auto* driveLabel = new QLabel(QStringLiteral("Drive"), this);
+    driveLabel->setObjectName(QStringLiteral("DriveListLabel"));
+    driveLabel->setBuddy(drive_);
+    driveLabel->hide();
 
     AddLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 720, 2775, 255),
              Text(look.captionLabel), caption);

@@ -167,11 +167,18 @@ TEST_F(EveryWindowTest, TheLocatorListsAreNamedAsTheirFramesRead) {
             ASSERT_NE(widget, nullptr);
             EXPECT_EQ(widget->accessibleName(), QString::fromLatin1(expected.name));
             // A drop-down list is named by the item it shows where a reader
-            // learns its label from the relations (AT-SPI), so only the two
-            // other lists tell their names there.
+            // learns its label from the relations (AT-SPI): a label there
+            // reads as the frame's caption.
+            QAccessibleInterface* accessible = Accessible(widget);
+            ASSERT_NE(accessible, nullptr);
             if (qobject_cast<QComboBox*>(widget) == nullptr) {
-                EXPECT_EQ(Accessible(widget)->text(QAccessible::Name),
-                          QString::fromLatin1(expected.name));
+                EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(expected.name));
+            } else {
+                QStringList labels;
+                for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+                    labels << label->text(QAccessible::Name);
+                }
+                EXPECT_EQ(labels, QStringList{QString::fromLatin1(expected.name)});
             }
         }
     }
