@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
+#include <QStringListModel>
 
 namespace brisvane::ui {
 namespace {
@@ -51,29 +53,6 @@ protected:
 private:
     QFileSystemModel* model_;
     QString drive_;
-};
-
-// The files the file list shows. The file-system model's own permission
-// filter hides files by the permissions they have rather than keeping them,
-// so executables are picked out here.
-class FileFilter : public QSortFilterProxyModel {
-public:
-    FileFilter(QFileSystemModel* model, bool executablesOnly, QObject* parent)
-        : QSortFilterProxyModel(parent), model_(model), executablesOnly_(executablesOnly) {
-        setSourceModel(model);
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        if (!executablesOnly_) return true;
-        // The directories above the listed one stay: they lead the view down to it.
-        const QModelIndex index = model_->index(row, 0, parent);
-        return model_->isDir(index) || model_->permissions(index).testFlag(QFileDevice::ExeUser);
-    }
-
-private:
-    QFileSystemModel* model_;
-    bool executablesOnly_;
 };
 
 QString DriveOf(const QString& path, const QStringList& drives) {
@@ -188,38 +167,58 @@ FileList::FileList(FilePattern pattern, QWidget* parent) : QListView(parent), pa
 }
 
 void FileList::OpenModel() {
-    model_ = new QFileSystemModel(this);
-    model_->setReadOnly(true);
-    model_->setFilter(QDir::Files);
-    model_->setNameFilterDisables(false);  // hide what does not match, rather than grey it
-    // Without QDir::CaseSensitive the patterns ignore case: "*.mp3" lists SONG.MP3.
-#ifdef _WIN32
-    model_->setNameFilters(
-        {pattern_ == FilePattern::Mp3Files ? QStringLiteral("*.mp3") : QStringLiteral("*.exe")});
-    const bool executablesOnly = false;
-#else
-    if (pattern_ == FilePattern::Mp3Files) model_->setNameFilters({QStringLiteral("*.mp3")});
-    const bool executablesOnly = pattern_ == FilePattern::Programs;
-#endif
-    shown_ = new FileFilter(model_, executablesOnly, this);
-    setModel(shown_);
+    names_ = new QStringListModel(this);
+    setModel(names_);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!FileName().isEmpty()) emit Click();
     });
+    // A file that comes or goes while the window is open shows at once.
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FileList::List);
 }
 
 void FileList::SetPath(const QString& directory) {
-    if (model_ == nullptr) OpenModel();
+    if (names_ == nullptr) OpenModel();
     clearSelection();
     setCurrentIndex(QModelIndex());
+    if (!path_.isEmpty()) watcher_->removePath(path_);
     path_ = directory;
-    setRootIndex(shown_->mapFromSource(model_->setRootPath(directory)));
+    watcher_->addPath(path_);
+    names_->setStringList({});
+    List();
+}
+
+void FileList::List() {
+    // Without QDir::CaseSensitive the patterns ignore case: "*.mp3" lists SONG.MP3.
+#ifdef _WIN32
+    const QStringList patterns{pattern_ == FilePattern::Mp3Files ? QStringLiteral("*.mp3")
+                                                                 : QStringLiteral("*.exe")};
+    const bool executablesOnly = false;
+#else
+    const QStringList patterns =
+        pattern_ == FilePattern::Mp3Files ? QStringList{QStringLiteral("*.mp3")} : QStringList();
+    const bool executablesOnly = pattern_ == FilePattern::Programs;
+#endif
+    QStringList names;
+    for (const QFileInfo& file :
+         QDir(path_).entryInfoList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (executablesOnly && !file.permission(QFileDevice::ExeUser)) continue;
+        names << file.fileName();
+    }
+    if (names == names_->stringList()) return;
+    // A new listing keeps the file selected, and is no click of the user's.
+    const QString selected = FileName();
+    const QSignalBlocker quiet(selectionModel());
+    names_->setStringList(names);
+    const int row = selected.isEmpty() ? -1 : static_cast<int>(names.indexOf(selected));
+    if (row >= 0) setCurrentIndex(names_->index(row));
+    viewport()->update();
 }
 
 QString FileList::FileName() const {
-    if (model_ == nullptr) return {};
+    if (names_ == nullptr) return {};
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QString() : model_->fileName(shown_->mapToSource(selected.front()));
+    return selected.isEmpty() ? QString() : selected.front().data().toString();
 }
 
 }  // namespace brisvane::ui

@@ -7,11 +7,12 @@
 #include <QTreeView>
 
 class QFileSystemModel;
+class QFileSystemWatcher;
+class QStringListModel;
 
 namespace brisvane::ui {
 
 class DriveSubtree;
-class FileFilter;
 
 // The drive of `path` among `drives` (mount paths): the one holding it most
 // closely; the path's root when none does.
@@ -93,10 +94,15 @@ signals:
 
 private:
     void OpenModel();
+    // Lists the directory's files afresh.
+    void List();
 
     const FilePattern pattern_;
-    QFileSystemModel* model_ = nullptr;
-    FileFilter* shown_ = nullptr;
+    // The listed names alone, the model's only rows: a screen reader then
+    // counts the files as the list's items (Qt 6.4 presents a list view of a
+    // tree by the tree's top rows, whatever folder the view shows).
+    QStringListModel* names_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
     QString path_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "locator_window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -67,6 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   "My Music",
                                   {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}}),
     [](const auto& info) { return info.param.name; });
+
+// A screen reader counts the files of the listed folder as the list's items,
+// an empty folder as none, and a file that arrives while the window is open.
+TEST_F(LocatorWindowTest, AScreenReaderFindsTheListedFilesAsTheFileListsItems) {
+    Open(LocatorKind::Song, "My Music");
+    ASSERT_TRUE(
+        WaitForListing(FileNames(), {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}));
+    const auto items = [this] {
+        QStringList names;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&FileNames());
+        for (int i = 0; list != nullptr && i < list->childCount(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            names << (item != nullptr ? item->text(QAccessible::Name) : QStringLiteral("(none)"));
+        }
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}));
+
+    WriteFile(QStringLiteral("My Music/another.mp3"), false);
+    EXPECT_TRUE(WaitForListing(
+        FileNames(),
+        {QStringLiteral("another.mp3"), QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}));
+    EXPECT_EQ(items().size(), 3);
+
+    Open(LocatorKind::Song, "players/old versions");
+    EXPECT_EQ(FileNames().Path(), Path("players/old versions"));
+    EXPECT_EQ(items(), QStringList());
+}
 
 TEST_F(LocatorWindowTest, PlayerOkStoresTheClickedProgramAndWritesItsThreeFiles) {
     Open(LocatorKind::Player, "players");
