@@ -14,7 +14,7 @@ import os
 import re
 import subprocess
 
-from harness import ALERT_TITLE, fail, log, tail, tool, wait_for
+from harness import ALERT_TITLE, count_colour, fail, log, tail, tool, wait_for
 
 
 class Transcript:
@@ -106,6 +106,13 @@ def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, san
     clock.set("2026-12-22 06:29:30")
     brisvane.start(faked=True)
     main = brisvane.wait_main_window()
+    # The clock display is empty until the first tick; orca reads what it
+    # holds when Tab reaches it, so the time is to be there first: blue
+    # figures on white, 117 x 21 at 50,58 of the client area.
+    display_x, display_y = brisvane.main_x + 50, brisvane.main_y + brisvane.menu_bar + 58
+    wait_for("the clock display to show the time after the first tick",
+             lambda: count_colour(desktop.screenshot(), display_x, display_y, 117, 21,
+                                  lambda r, g, b: b >= 200 and r <= 60 and g <= 60) >= 20)
     desktop.activate(main)
     transcript.wait(r"^Enter Alarm Time text\.$", "the entry box, which has the focus")
 
