@@ -3,14 +3,13 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -24,12 +23,40 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kOwnBusConnection = QStringLiteral("brisvane-ring-notice");
 // The action a click on the notice itself picks.
 const QString kDefaultAction = QStringLiteral("default");
-// Marks a notice on its way that was withdrawn before the server answered.
-constexpr char kWithdrawn[] = "brisvane-withdrawn";
 // The server's urgency levels: 0 low, 1 normal, 2 critical.
 constexpr uchar kCritical = 2;
 
 void ToStandardError(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+
+// One Notify call on its way, the receiver of its answer. QtDBus hands an
+// answer to a receiver named with the call in the order the bus sent the
+// messages, so the server's id is known before any signal the server sent
+// after it, such as a click on the notice. A QDBusPendingCallWatcher made
+// after the call may hear of a quick answer only after such a signal.
+class NotifyCall : public QObject {
+    Q_OBJECT
+
+public:
+    // `error` is set when the call failed, `id` is the server's otherwise.
+    using Done = std::function<void(NotifyCall* call, const QDBusError& error, uint id)>;
+
+    NotifyCall(QObject* parent, Done done) : QObject(parent), done_(std::move(done)) {}
+
+    // Withdrawn, or superseded by a later notice, before the server answered.
+    bool withdrawn = false;
+
+public slots:
+    void Answered(uint id) { Finish(QDBusError(), id); }
+    void Refused(const QDBusError& error) { Finish(error, 0); }
+
+private:
+    void Finish(const QDBusError& error, uint id) {
+        deleteLater();
+        done_(this, error, id);
+    }
+
+    const Done done_;
+};
 
 }  // namespace
 
@@ -53,7 +80,7 @@ public:
         const std::optional<QDBusConnection> bus = Bus();
         if (!bus) return;
         // A notice still on its way is superseded by this one.
-        if (pending_) pending_->setProperty(kWithdrawn, true);
+        if (pending_) pending_->withdrawn = true;
         raiseAlert_ = std::move(raiseAlert);
 
         const QVariantMap hints{
@@ -69,13 +96,20 @@ public:
              << hints
              // Never expires: it goes when the alarm is stopped.
              << 0;
-        pending_ = new QDBusPendingCallWatcher(bus->asyncCall(call), this);
-        connect(pending_, &QDBusPendingCallWatcher::finished, this, &Notice::Sent);
+        auto* sent = new NotifyCall(this, [this](NotifyCall* notify, const QDBusError& error,
+                                                 uint id) { Sent(notify, error, id); });
+        if (!bus->callWithCallback(call, sent, SLOT(Answered(uint)), SLOT(Refused(QDBusError)))) {
+            delete sent;
+            Tell(QStringLiteral("the notice could not be sent (%1)")
+                     .arg(bus->lastError().message()));
+            return;
+        }
+        pending_ = sent;
     }
 
     void Withdraw() {
         raiseAlert_ = nullptr;
-        if (pending_) pending_->setProperty(kWithdrawn, true);
+        if (pending_) pending_->withdrawn = true;
         if (shownId_ != 0) Close(shownId_);
         shownId_ = 0;
     }
@@ -109,19 +143,17 @@ private:
         return bus;
     }
 
-    void Sent(QDBusPendingCallWatcher* watcher) {
-        watcher->deleteLater();
-        if (watcher == pending_) pending_ = nullptr;
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError()) {
+    void Sent(NotifyCall* call, const QDBusError& error, uint id) {
+        if (call == pending_) pending_ = nullptr;
+        if (error.isValid()) {
             Tell(QStringLiteral("no notification server (%1: %2)")
-                     .arg(reply.error().name(), reply.error().message()));
-        } else if (watcher->property(kWithdrawn).toBool()) {
+                     .arg(error.name(), error.message()));
+        } else if (call->withdrawn) {
             // Withdrawn before the server answered: closed now that its id is
             // known, unless a later notice took it over as its replacement.
-            if (reply.value() != shownId_) Close(reply.value());
+            if (id != shownId_) Close(id);
         } else {
-            shownId_ = reply.value();
+            shownId_ = id;
         }
     }
 
@@ -154,7 +186,7 @@ private:
     const QString busAddress_;
     const Report report_;
     std::function<void()> raiseAlert_;
-    QPointer<QDBusPendingCallWatcher> pending_;
+    QPointer<NotifyCall> pending_;
     uint shownId_ = 0;
     bool listening_ = false;
     bool told_ = false;
