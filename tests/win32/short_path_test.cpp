@@ -84,13 +84,6 @@ TEST_F(ShortPathTest, AMissingPathGivesTheEmptyText) {
     }
 }
 
-bool IsAscii(const std::string& text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 // The settings files and the shell's A functions see the ANSI code page, in
 // which most names of the world cannot be written; their short forms can.
 TEST_F(ShortPathTest, ANameOutsideTheCodePageGetsAShortFormInItThatNamesTheFile) {
