@@ -17,13 +17,20 @@ Fixtures, the session-scoped ones shared by every test of the file; each
 that starts something takes the desktop first, so that a missing X server
 skips before anything else can fail:
 
+artifacts, program (session)
+    The folder given by --artifacts, emptied first, and the program given
+    by --program.
+processes (session)
+    The scenario's background processes (harness.Processes), each stopped
+    at the end, the last started first.
 sandbox (session)
     A fresh temporary folder holding HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR
     and the program's working directory (`work`), removed at the end
     (E2E_KEEP_TMP=1 keeps it). The process environment is pinned: C.UTF-8,
-    UTC, Qt on xcb with no scaling, and system bus and sound server addresses that lead nowhere
-    (so nothing is started on demand for the display), until a fixture below
-    starts real ones. `settings` is the program's settings folder.
+    UTC, Qt on xcb with no scaling, and session bus, system bus and sound
+    server addresses that lead nowhere (so nothing is started on demand),
+    until a fixture below starts real ones. `settings` is the program's
+    settings folder.
 desktop (session)
     Xvfb (1280 x 1024, on a free display) with openbox as window manager:
     window lookup by title, geometry, frame and state, clicks, typing and
