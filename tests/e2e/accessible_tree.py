@@ -161,12 +161,13 @@ class AccessibleTree:
 
     # acting, as a screen reader does for its user
 
-    def find(self, role_and_name):
-        """The first showing object, depth first, whose 'ROLE "NAME"' is the one given."""
+    def find(self, role_and_name, showing=True):
+        """The first object, depth first, whose 'ROLE "NAME"' is the one
+        given, and which is showing unless showing is False."""
         def search(node):
             try:
                 if (f"{node.getRoleName()} {quoted(node.name or '')}" == role_and_name
-                        and node.getState().contains(self.pyatspi.STATE_SHOWING)):
+                        and (not showing or node.getState().contains(self.pyatspi.STATE_SHOWING))):
                     return node
                 children = [node.getChildAtIndex(i) for i in range(node.childCount)]
             except Exception:  # an object that went away while we looked
@@ -184,8 +185,21 @@ class AccessibleTree:
             application.clearCache()
         node = search(application) if application is not None else None
         if node is None:
-            harness.fail(f"no showing {role_and_name} in the accessibility tree")
+            harness.fail(f"no {'showing ' if showing else ''}{role_and_name} in the accessibility tree")
         return node
+
+    def text_of(self, role_and_name):
+        """A function that reads the text of that one object as it is now:
+        one call to the program, where a whole tree takes hundreds."""
+        node = self.find(role_and_name, showing=False)
+        text = node.queryText()
+
+        def now():
+            if self.alive is not None:
+                self.alive()
+            return text.getText(0, -1)
+
+        return now
 
     def actions(self, role_and_name):
         """The action names of the showing object with that role and name."""

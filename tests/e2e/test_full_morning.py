@@ -55,14 +55,11 @@ def test_full_morning(brisvane, accessible, clock, recorder, sandbox, artifacts)
 
     # The next minute of the faked clock, in steps of 5 s, each seen by the
     # program: a step is taken once the clock display shows the last one.
-    def clock_display_reached(time_of_day):
-        shown = re.search(r'text "Current Time" = "([0-9:]{8})"', accessible.read())
-        return shown is not None and shown.group(1) >= time_of_day
-
+    clock_display = accessible.text_of('text "Current Time"')
     for _ in range(12):
         clock.advance(5)
         step = clock.now()
-        wait_for(f"the clock display to reach {step}", lambda: clock_display_reached(step))
+        wait_for(f"the clock display to reach {step}", lambda: clock_display() >= step)
     log(f"faked clock now {clock.now()}")
     count = recorder.launches(launches)
     assert count == 1, f"the player was started {count} times; the recorder noted:\n{open(launches).read()}"
