@@ -8,7 +8,7 @@ namespace brisvane {
 // A save cut short between naming its new content and renaming it over the
 // target leaves that content beside the target, named TemporaryPrefixFor
 // the target's name and six letters (QSaveFile's pattern).
-std::string TemporaryPrefixFor(const std::string& fileName);
+inline std::string TemporaryPrefixFor(const std::string& fileName) { return fileName + "."; }
 
 // Replaces the whole content of `file`: whoever reads it, and whatever stops
 // the program or the machine, finds the old content or the new, never a
