@@ -21,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxLinkHops = 40;  // the system's own limit for a path
-
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 // The file a path finally names, every link on its last part followed (a
 // link to a missing file gives that file); empty for a loop. Read byte for
 // byte here: QSaveFile's own resolution goes through QString and drops ".."
@@ -34,7 +28,7 @@ fs::path FolderOf(const fs::path& file) {
 fs::path Resolved(fs::path file) {
     std::error_code error;
     for (int hop = 0; fs::is_symlink(file, error); ++hop) {
-        if (hop == kMaxLinkHops) return {};
+        if (hop == 40) return {};  // the system's own limit for a path
         file = file.parent_path() / fs::read_symlink(file, error);
     }
     return file;
@@ -50,28 +44,27 @@ void WithQtName(const fs::path& file, Use&& use) {
 #else
     const QString name = QFile::decodeName(file.c_str());
     if (QFile::encodeName(name) == file.c_str()) return use(name);
-    const int folder = ::open(FolderOf(file).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const auto closeFolder = qScopeGuard([folder] {
-        if (folder >= 0) ::close(folder);
-    });
+    const int folder = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
     use(QStringLiteral("/proc/self/fd/%1/").arg(folder) +
         QFile::decodeName(file.filename().c_str()));
 #endif
 }
 
-// Flushes the folder holding `file` to disk, so that a rename or a new name
-// in it survives a power cut. Windows has no such call for a standard user;
-// NTFS journals it.
-void FlushFolderOf([[maybe_unused]] const fs::path& file,
-                   [[maybe_unused]] const std::string& shown) {
+// Flushes a folder to disk (the empty path: the current one), so that a
+// rename or a new name in it survives a power cut. Windows has no such call
+// for a standard user; NTFS journals it.
+void FlushFolder([[maybe_unused]] const fs::path& folder,
+                 [[maybe_unused]] const std::string& shown) {
 #ifndef _WIN32
-    const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) ThrowWriteError(shown, std::strerror(errno));
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw SettingsWriteError(shown, std::strerror(errno));
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     // Some file systems cannot flush a folder, and have nothing to flush.
     if (error != 0 && error != EINVAL && error != ENOTSUP && error != EROFS)
-        ThrowWriteError(shown, std::strerror(error));
+        throw SettingsWriteError(shown, std::strerror(error));
 #endif
 }
 
@@ -89,45 +82,44 @@ void RemoveLeftoversBeside(const QString& file) {
     }
 }
 
+// Creates a folder and those above it that are missing, each new one flushed
+// into its parent.
+void CreateFolder(const fs::path& folder, const std::string& shown) {
+    std::error_code error;
+    if (!folder.has_relative_path() || fs::exists(folder, error)) return;
+    CreateFolder(folder.parent_path(), shown);
+    if (!fs::create_directory(folder, error) && error)
+        throw SettingsWriteError(shown, error.message());
+    FlushFolder(folder.parent_path(), shown);
+}
+
 }  // namespace
 
 void ReplaceFileContent(const fs::path& file, const std::string& content) {
+    CreateFolder(file.parent_path(), file.string());
     const fs::path target = Resolved(file);
-    if (target.empty()) ThrowWriteError(file.string(), std::strerror(ELOOP));
+    if (target.empty()) throw SettingsWriteError(file.string(), std::strerror(ELOOP));
     const std::string shown =
         target == file ? file.string() : file.string() + " (a link to " + target.string() + ")";
     WithQtName(target, [&](const QString& name) {
         RemoveLeftoversBeside(name);
         QSaveFile saver(name);
         if (!saver.open(QIODevice::WriteOnly))
-            ThrowWriteError(shown, saver.errorString().toStdString());
+            throw SettingsWriteError(shown, saver.errorString().toStdString());
         // Qt reports a failed write as an unknown error; the system's reason
         // (a full disk, a quota) is what the user can act on.
         errno = 0;
         const auto size = static_cast<qint64>(content.size());
         if (saver.write(content.data(), size) != size || !saver.commit())
-            ThrowWriteError(shown,
-                            errno != 0 ? std::strerror(errno) : saver.errorString().toStdString());
+            throw SettingsWriteError(
+                shown, errno != 0 ? std::strerror(errno) : saver.errorString().toStdString());
     });
-    FlushFolderOf(target, shown);
+    FlushFolder(target.parent_path(), shown);
 }
 
 void RemoveLeftoverTemporaries(const fs::path& file) {
     const fs::path target = Resolved(file);
     if (!target.empty()) WithQtName(target, RemoveLeftoversBeside);
-}
-
-void CreateFolderFor(const fs::path& folder, const fs::path& file) {
-    std::error_code error;
-    // The innermost folder that is there already; each one made below it is
-    // flushed into its parent.
-    fs::path existing = folder;
-    while (existing.has_relative_path() && !fs::exists(existing, error))
-        existing = existing.parent_path();
-    if (!fs::create_directories(folder, error) && error)
-        ThrowWriteError(file.string(), error.message());
-    for (fs::path made = folder; made != existing; made = made.parent_path())
-        FlushFolderOf(made, file.string());
 }
 
 }  // namespace brisvane

@@ -12,15 +12,12 @@ inline std::string TemporaryPrefixFor(const std::string& fileName) { return file
 
 // Replaces the whole content of `file`: whoever reads it, and whatever stops
 // the program or the machine, finds the old content or the new, never a
-// part. A link is written through to its target, and an existing file keeps
-// its permissions. Throws SettingsWriteError naming `file` and the reason.
+// part. Makes the folder when missing; a link is written through to its
+// target, and an existing file keeps its permissions. Throws
+// SettingsWriteError naming `file` and the reason.
 void ReplaceFileContent(const std::filesystem::path& file, const std::string& content);
 
 // Removes what cut-short saves of `file` left beside it; failures are ignored.
 void RemoveLeftoverTemporaries(const std::filesystem::path& file);
-
-// Creates `folder` and the folders above it that are missing, flushing each
-// new entry to disk. Throws SettingsWriteError naming `file`.
-void CreateFolderFor(const std::filesystem::path& folder, const std::filesystem::path& file);
 
 }  // namespace brisvane

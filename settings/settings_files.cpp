@@ -3,6 +3,7 @@
 #include "settings/file_replace.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,9 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSettingFiles[] = {kSongFile, kPlayerLocationFile, kPlayerDirFile,
-                                         kPlayerFileFile};
-
 // The first kMaxSettingLength + 1 bytes of a regular file, or none. On Linux
 // the file is opened without waiting, so a FIFO or a device never holds up
 // start-up, and read no further than the size it gives, which is 0 for the
@@ -32,17 +30,14 @@ constexpr const char* kSettingFiles[] = {kSongFile, kPlayerLocationFile, kPlayer
 std::string ReadHead(const fs::path& file) {
     QFile in;
 #ifdef _WIN32
-    std::error_code error;
     in.setFileName(QString::fromStdWString(file.wstring()));
-    if (!fs::is_regular_file(file, error) || !in.open(QIODevice::ReadOnly)) return {};
+    if (!QFileInfo(in).isFile() || !in.open(QIODevice::ReadOnly)) return {};
 #else
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
-    const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) ::close(fd);
-        return {};
-    }
+    // Adopting a valid descriptor cannot fail; `in` closes it from then on.
+    if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
 #endif
     return in.read(std::min<qint64>(in.size(), kMaxSettingLength + 1)).toStdString();
 }
@@ -87,7 +82,7 @@ fs::path DefaultSettingsFolder() {
     // create files in the root of drive C.
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (appData != nullptr && appData[0] != L'\0') return fs::path(appData) / "Brisvane";
-    return fs::path("c:\\");
+    return EarlierSettingsFolder();
 #else
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
@@ -99,19 +94,11 @@ fs::path DefaultSettingsFolder() {
 #endif
 }
 
-fs::path EarlierSettingsFolder() {
-#ifdef _WIN32
-    return fs::path("c:\\");
-#else
-    return {};
-#endif
-}
-
 SettingsStore::SettingsStore(fs::path folder, fs::path earlierFolder)
     : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
 SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
-    for (const char* name : kSettingFiles) {
+    for (const char* name : {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile}) {
         if (!folder_.empty()) RemoveLeftoverTemporaries(folder_ / name);
     }
     SavedSettings saved{ReadSetting(kSongFile), ReadSetting(kPlayerLocationFile),
@@ -128,23 +115,21 @@ SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
 
 std::string SettingsStore::ReadSetting(const std::string& fileName) const {
     if (folder_.empty()) return {};
-    fs::path file = folder_ / fileName;
+    // Only a file missing from the folder is read from the earlier one: once
+    // written here, the earlier value is out of date.
     std::error_code error;
-    // Only a file missing from the folder is looked for in the earlier one:
-    // once written here, the earlier value is out of date.
-    if (!earlierFolder_.empty() && !fs::exists(fs::symlink_status(file, error)))
-        file = earlierFolder_ / fileName;
-    std::string bytes = ReadHead(file);
-    const std::size_t end = bytes.find_first_of("\r\n");
-    if (end != std::string::npos) return bytes.substr(0, end);
-    // No line end: the whole file is the value, unless it is longer than any.
-    return bytes.size() > kMaxSettingLength ? std::string() : bytes;
+    const bool here =
+        earlierFolder_.empty() || fs::exists(fs::symlink_status(folder_ / fileName, error));
+    const std::string bytes = ReadHead((here ? folder_ : earlierFolder_) / fileName);
+    // A line longer than any value gives the empty text, as if cut short.
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    return end > kMaxSettingLength ? std::string() : bytes.substr(0, end);
 }
 
 void SettingsStore::CheckValue(const std::string& fileName, const std::string& value) const {
     const fs::path file = folder_ / fileName;
     const auto refuse = [&file](const std::string& reason) {
-        ThrowWriteError(file.string(), reason + "; nothing was written");
+        throw SettingsWriteError(file.string(), reason + "; nothing was written");
     };
     if (value.find('\r') != std::string::npos)
         refuse("the value holds a carriage return (CR), which would end it early");
@@ -168,12 +153,12 @@ void SettingsStore::CheckValue(const std::string& fileName, const std::string& v
 
 void SettingsStore::WriteSetting(const std::string& fileName, const std::string& value) const {
     if (folder_.empty()) {
-        ThrowWriteError(fileName,
-                        "no folder for the settings was found: HOME is not set to a folder "
-                        "and the user database has no home folder for this user");
+        throw SettingsWriteError(
+            fileName,
+            "no folder for the settings was found: HOME is not set to a folder "
+            "and the user database has no home folder for this user");
     }
     CheckValue(fileName, value);
-    CreateFolderFor(folder_, folder_ / fileName);
     ReplaceFileContent(folder_ / fileName, value + "\r\n");
 }
 

@@ -14,7 +14,7 @@ inline constexpr const char* kPlayerLocationFile = "mp3loc.txt";
 inline constexpr const char* kPlayerDirFile = "mp3dir.txt";
 inline constexpr const char* kPlayerFileFile = "mp3file.txt";
 
-// The longest value a settings file holds, far above any real path. Reading
+// The longest value a settings file holds, far above any real path; reading
 // looks no further, so start-up costs the same whatever the files hold.
 inline constexpr std::size_t kMaxSettingLength = 64 * 1024;
 
@@ -29,33 +29,34 @@ struct SavedSettings {
 // A settings file could not be written; what() names the file and the reason.
 class SettingsWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SettingsWriteError(const std::string& file, const std::string& reason)
+        : std::runtime_error("Could not write the settings file " + file + ": " + reason) {}
 };
 
-[[noreturn]] inline void ThrowWriteError(const std::string& file, const std::string& reason) {
-    throw SettingsWriteError("Could not write the settings file " + file + ": " + reason);
-}
-
-// Where the settings live by default: on Windows %APPDATA%\Brisvane, or the
-// root of drive C when APPDATA is not set; elsewhere $XDG_CONFIG_HOME/brisvane,
-// or <home>/.config/brisvane, the home being $HOME or, when that is unset,
-// empty or relative, the user database's. Empty when there is no home at all.
+// Where the settings live: on Windows %APPDATA%\Brisvane, or c:\ without
+// APPDATA; elsewhere $XDG_CONFIG_HOME/brisvane or <home>/.config/brisvane, the
+// home being $HOME or else the user database's. Empty without any home.
 std::filesystem::path DefaultSettingsFolder();
 
-// Where earlier versions kept the settings: c:\ on Windows, which a standard
-// user cannot write; none (the empty path) elsewhere.
-std::filesystem::path EarlierSettingsFolder();
+// Where earlier versions kept them: c:\ on Windows (which a standard user
+// cannot write), none elsewhere.
+inline std::filesystem::path EarlierSettingsFolder() {
+#ifdef _WIN32
+    return "c:\\";
+#else
+    return {};
+#endif
+}
 
 #ifndef _WIN32
-// The rule above for the values given; null for one that is not set.
+// The rule above for the values given (null: not set).
 std::filesystem::path SettingsFolderFrom(const char* configHome, const char* home,
                                          const char* userDatabaseHome);
 #endif
 
-// One-line text files, each holding a value followed by CR LF. Values are
-// bytes in the system's 8-bit encoding and are stored unchanged. Files are
-// written to `folder`; one missing there is read from `earlierFolder`, when
-// given, so a value saved by an earlier version is not lost.
+// One-line files, each a value and CR LF; values are the system's 8-bit bytes,
+// stored unchanged. A file missing from `folder` is read from `earlierFolder`,
+// so a value an earlier version saved is not lost.
 class SettingsStore {
 public:
     // An empty folder stands for none: nothing is read, and writing fails.
@@ -63,32 +64,27 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // Reads the four files, never throwing; removes what saves cut short
-    // left behind. A player folder and file name that do not name the saved
-    // location, as after a player save cut short, are both taken as empty,
-    // so no program starts from half of a choice; `notices` is told why.
+    // Reads the four files, never throwing, and sweeps what cut-short saves
+    // left. A player folder and file name that do not name the saved location
+    // (a player save cut short) load as empty, so no program starts from half
+    // of a choice; `notices` is told why.
     SavedSettings LoadSettings(std::ostream& notices = std::cerr) const;
 
-    // The first line of one file, NUL bytes included: everything before the
-    // first CR or LF. The empty text for a line longer than
-    // kMaxSettingLength, a missing or unreadable file, anything but a regular
-    // file, and a pseudo-file that gives no size. A file missing from the
-    // folder is read from the earlier folder.
+    // Everything before the first CR or LF, NULs included. The empty text for
+    // a line longer than kMaxSettingLength, a missing or unreadable file,
+    // anything but a regular file, and a pseudo-file that gives no size.
     std::string ReadSetting(const std::string& fileName) const;
 
-    // Throws SettingsWriteError, naming the file, for a save that is refused:
-    // a value with a CR or LF, which would end it early, a NUL, which no file
-    // name holds, or one longer than kMaxSettingLength; or a read-only file.
+    // Throws SettingsWriteError, naming the file, for a refused save: a value
+    // holding CR, LF or NUL or longer than kMaxSettingLength, or a read-only file.
     void CheckValue(const std::string& fileName, const std::string& value) const;
 
     // Replaces the file's content with value + CR LF, whole or not at all,
-    // even when the program is killed midway; through a link, to its target.
-    // Creates the folder when needed. Throws SettingsWriteError.
+    // through a link to its target. Throws SettingsWriteError.
     void WriteSetting(const std::string& fileName, const std::string& value) const;
 
-    // The player as one choice: checks all three values first, then writes
-    // the location, the folder and the file name in that order, so that a
-    // save cut short leaves a location the other two do not match.
+    // The player as one choice: checks all three values, then writes the
+    // location first, so a save cut short leaves one the other two do not name.
     void WritePlayer(const std::string& location, const std::string& folder,
                      const std::string& file) const;
 
