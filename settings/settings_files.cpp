@@ -3,7 +3,6 @@
 #include "settings/file_replace.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -31,20 +29,16 @@ std::string ReadHead(const fs::path& file) {
     QFile in;
 #ifdef _WIN32
     in.setFileName(QString::fromStdWString(file.wstring()));
-    if (!QFileInfo(in).isFile() || !in.open(QIODevice::ReadOnly)) return {};
+    const bool opened = in.open(QIODevice::ReadOnly);
 #else
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
     // Adopting a valid descriptor cannot fail; `in` closes it from then on.
-    if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    const bool opened = fd >= 0 && in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
 #endif
+    // Qt takes anything but a regular file (a FIFO, a device) as sequential.
+    if (!opened || in.isSequential()) return {};
     return in.read(std::min<qint64>(in.size(), kMaxSettingLength + 1)).toStdString();
 }
-
-#ifndef _WIN32
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
-#endif
 
 // Whether a player folder and file name name the saved location; a missing
 // location leaves nothing to check against.
@@ -55,11 +49,10 @@ bool PlayerMatches(const SavedSettings& saved) {
     // The location is the program's short (8.3) path, the file name its long form.
     char shortPath[MAX_PATH];
     const DWORD length = GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
-    return length > 0 && length < MAX_PATH &&
-           lstrcmpiA(shortPath, saved.PlayerLocation.c_str()) == 0;
-#else
-    return false;
+    if (length > 0 && length < MAX_PATH && lstrcmpiA(shortPath, saved.PlayerLocation.c_str()) == 0)
+        return true;
 #endif
+    return false;
 }
 
 }  // namespace
@@ -69,9 +62,10 @@ fs::path SettingsFolderFrom(const char* configHome, const char* home,
                             const char* userDatabaseHome) {
     // A relative or empty value is no folder: the settings would land
     // wherever the program happened to start.
-    if (IsAbsolute(configHome)) return fs::path(configHome) / "brisvane";
-    if (IsAbsolute(home)) return fs::path(home) / ".config" / "brisvane";
-    if (IsAbsolute(userDatabaseHome)) return fs::path(userDatabaseHome) / ".config" / "brisvane";
+    const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+    if (absolute(configHome)) return fs::path(configHome) / "brisvane";
+    if (absolute(home)) return fs::path(home) / ".config" / "brisvane";
+    if (absolute(userDatabaseHome)) return fs::path(userDatabaseHome) / ".config" / "brisvane";
     return {};
 }
 #endif
@@ -84,18 +78,15 @@ fs::path DefaultSettingsFolder() {
     if (appData != nullptr && appData[0] != L'\0') return fs::path(appData) / "Brisvane";
     return EarlierSettingsFolder();
 #else
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
+    const fs::path folder =
+        SettingsFolderFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), nullptr);
+    if (!folder.empty()) return folder;
     // The user database only when the environment gives no folder; start-up
     // asks it before any other thread runs.
-    const passwd* user =
-        IsAbsolute(configHome) || IsAbsolute(home) ? nullptr : ::getpwuid(::getuid());
-    return SettingsFolderFrom(configHome, home, user != nullptr ? user->pw_dir : nullptr);
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr ? SettingsFolderFrom(nullptr, nullptr, user->pw_dir) : fs::path();
 #endif
 }
-
-SettingsStore::SettingsStore(fs::path folder, fs::path earlierFolder)
-    : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
 SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
     for (const char* name : {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile}) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace brisvane {
 
@@ -60,7 +61,8 @@ std::filesystem::path SettingsFolderFrom(const char* configHome, const char* hom
 class SettingsStore {
 public:
     // An empty folder stands for none: nothing is read, and writing fails.
-    explicit SettingsStore(std::filesystem::path folder, std::filesystem::path earlierFolder = {});
+    explicit SettingsStore(std::filesystem::path folder, std::filesystem::path earlierFolder = {})
+        : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
     const std::filesystem::path& Folder() const { return folder_; }
 
