@@ -1,3 +1,7 @@
+// Saves go through QSaveFile. By hand beside it: the link resolution (Qt's
+// drops ".." without looking, and wrote through a linked folder to the wrong
+// file), a name for a folder Qt cannot spell in UTF-8, and the folder flush.
+
 #include "settings/file_replace.h"
 
 #include "settings/settings_files.h"
@@ -21,10 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a path finally names, every link on its last part followed (a
-// link to a missing file gives that file); empty for a loop. Read byte for
-// byte here: QSaveFile's own resolution goes through QString and drops ".."
-// without looking, which misses the target behind a linked folder.
+// The file a path finally names, every link on its last part followed byte
+// for byte (a link to a missing file gives that file); empty for a loop.
 fs::path Resolved(fs::path file) {
     std::error_code error;
     for (int hop = 0; fs::is_symlink(file, error); ++hop) {
@@ -34,9 +36,8 @@ fs::path Resolved(fs::path file) {
     return file;
 }
 
-// Calls `use` with a name Qt can open for `file`. Qt spells a QString back
-// as UTF-8, so a folder whose name is not valid UTF-8 (a Latin-1 home) is
-// named through a descriptor that holds it meanwhile.
+// Calls `use` with a name Qt can open for `file`: a folder whose name is not
+// valid UTF-8 (a Latin-1 home) is named through a descriptor held meanwhile.
 template <typename Use>
 void WithQtName(const fs::path& file, Use&& use) {
 #ifdef _WIN32
