@@ -25,13 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a path finally names, every link on its last part followed byte
-// for byte (a link to a missing file gives that file); empty for a loop.
+// The file a path finally names, each link on its last part followed from
+// its real folder (a link to a missing file gives that file); empty for a loop.
 fs::path Resolved(fs::path file) {
     std::error_code error;
     for (int hop = 0; fs::is_symlink(file, error); ++hop) {
         if (hop == 40) return {};  // the system's own limit for a path
-        file = file.parent_path() / fs::read_symlink(file, error);
+        file = fs::weakly_canonical(file.parent_path() / fs::read_symlink(file, error), error);
     }
     return file;
 }

@@ -444,6 +444,22 @@ TEST(WriteSetting, ALinkLoopIsReportedAndWritesNothing) {
     EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{kPlayerLocationFile, kSongFile}));
 }
 
+// A relative link in a folder reached through a link is followed from the
+// folder's real place, as the system does, not from the name it was given.
+TEST(WriteSetting, ALinkInALinkedFolderIsFollowedFromTheFoldersRealPlace) {
+    ScratchFolder folder;
+    const fs::path real = folder.Path() / "real";
+    fs::create_directories(real / "brisvane");
+    fs::create_directories(real / "dotfiles");
+    fs::create_directory_symlink("real/brisvane", folder.Path() / "linked");
+    fs::create_symlink("../dotfiles/song.txt", real / "brisvane" / kSongFile);
+
+    SettingsStore(folder.Path() / "linked").WriteSetting(kSongFile, "new song");
+    EXPECT_EQ(ReadBytes(real / "dotfiles" / "song.txt"), "new song\r\n");
+    EXPECT_TRUE(fs::is_symlink(real / "brisvane" / kSongFile));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"linked", "real"}));
+}
+
 #endif  // _WIN32
 
 }  // namespace
