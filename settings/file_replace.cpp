@@ -87,8 +87,8 @@ void RemoveLeftoversBeside(const QString& file) {
 // into its parent.
 void CreateFolder(const fs::path& folder, const std::string& shown) {
     std::error_code error;
-    if (!folder.has_relative_path() || fs::exists(folder, error)) return;
-    CreateFolder(folder.parent_path(), shown);
+    if (!folder.has_relative_path() || fs::is_directory(folder, error)) return;
+    if (!fs::exists(folder.parent_path(), error)) CreateFolder(folder.parent_path(), shown);
     if (!fs::create_directory(folder, error) && error)
         throw SettingsWriteError(shown, error.message());
     FlushFolder(folder.parent_path(), shown);

@@ -21,10 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first kMaxSettingLength + 1 bytes of a regular file, or none. On Linux
-// the file is opened without waiting, so a FIFO or a device never holds up
-// start-up, and read no further than the size it gives, which is 0 for the
-// pseudo-files of /proc (some of which block when read).
+// The first kMaxSettingLength + 1 bytes of a regular file, or none. Opened
+// without waiting, so a FIFO never holds up start-up, and read no further than
+// its size, which is 0 for the pseudo-files of /proc (some block when read).
 std::string ReadHead(const fs::path& file) {
     QFile in;
 #ifdef _WIN32
