@@ -82,7 +82,7 @@ public:
     void CheckValue(const std::string& fileName, const std::string& value) const;
 
     // Replaces the file's content with value + CR LF, whole or not at all,
-    // through a link to its target. Throws SettingsWriteError.
+    // through a link to its target, making the folder. Throws SettingsWriteError.
     void WriteSetting(const std::string& fileName, const std::string& value) const;
 
     // The player as one choice: checks all three values, then writes the
