@@ -64,8 +64,6 @@ public:
     explicit SettingsStore(std::filesystem::path folder, std::filesystem::path earlierFolder = {})
         : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
 
-    const std::filesystem::path& Folder() const { return folder_; }
-
     // Reads the four files, never throwing, and sweeps what cut-short saves
     // left. A player folder and file name that do not name the saved location
     // (a player save cut short) load as empty, so no program starts from half

@@ -56,8 +56,8 @@ protected:
 };
 
 TEST_F(UserSettingsTest, TheFourFilesRoundTripInTheUsersAppDataByteForByte) {
-    ASSERT_EQ(store.Folder(), AppData() / "Brisvane");
-    const std::string folder = store.Folder().string() + "\\";
+    ASSERT_EQ(DefaultSettingsFolder(), AppData() / "Brisvane");
+    const std::string folder = DefaultSettingsFolder().string() + "\\";
 
     const SavedSettings values{AllOtherBytes(), "C:\\PROGRA~1\\PL\xC4YER\\Wake Player.exe",
                                "C:\\PROGRA~1\\PL\xC4YER\\", "Wake Player.exe"};
