@@ -14,7 +14,7 @@ def test_ring_in_another_window(brisvane, accessible, desktop, clock, recorder, 
     recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
                             os.path.join(sandbox.tmp, "music", "morning.mp3"),
                             os.path.join(artifacts, "recorder.log"))
-    clock.set("2026-12-22 06:29:40")
+    clock.set("2026-12-22 06:00:00")  # far enough ahead of the alarm for a slow machine
     brisvane.start(faked=True)
     brisvane.wait_main_window()
     brisvane.set_alarm("6:30")

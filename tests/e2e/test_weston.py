@@ -48,7 +48,8 @@ def test_weston(brisvane, accessible, weston, desktop, clock, sandbox, artifacts
     noted = os.path.join(artifacts, "player-platform.txt")
     save_platform_noting_player(sandbox, noted)
     xwayland = weston.xwayland
-    clock.set("2026-12-22 06:29:40")
+    # Half an hour before the alarm: the steps before the ring may be slow.
+    clock.set("2026-12-22 06:00:00")
     # A desktop on which Qt itself would take its wayland platform.
     brisvane.start(faked=True, QT_QPA_PLATFORM=None, XDG_CURRENT_DESKTOP="GNOME", **weston.env)
     main = xwayland.wait_window(MAIN_TITLE, "the main window on XWayland", alive=brisvane.require_running)
