@@ -9,6 +9,7 @@ process per scenario, so the process-wide environment is the scenario's.
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -257,22 +258,27 @@ class Desktop:
         return None
 
     def start_window_manager(self):
-        """openbox counts as running once it has announced itself on the root
-        window (_NET_SUPPORTING_WM_CHECK). A program started earlier may map
-        its window during openbox's own start-up, and openbox then never
-        takes it: the window stays unmapped while the program runs on."""
+        """openbox counts as running once it has run its start-up command,
+        which it does after it has taken the windows already there. A window
+        mapped earlier in its start-up, even after it has announced itself on
+        the root window (_NET_SUPPORTING_WM_CHECK), may have its map request
+        read into openbox's own event queue while it takes those windows,
+        and openbox looks at that queue only when the X server sends it
+        something more: until then the window stays unmapped while the
+        program runs on."""
         openbox = tool("openbox", "openbox")
         tool("xdotool", "xdotool")  # the keyboard and the mouse
         home = os.path.join(self.tmp, "wm")
         os.makedirs(home, exist_ok=True)
+        started = os.path.join(home, "started")
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
-        self.wm = self.processes.start([openbox, "--sm-disable"],
+        self.wm = self.processes.start([openbox, "--sm-disable", "--startup", "touch " + shlex.quote(started)],
                                        log_path=os.path.join(self.artifacts, "openbox.log"), env=env)
 
         def announced():
             if self.wm.poll() is not None:
                 fail("openbox ended at once: " + tail(os.path.join(self.artifacts, "openbox.log"), 3))
-            return self.root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+            return os.path.exists(started)
 
         wait_for("the window manager (openbox) to take the screen", announced)
 
