@@ -17,8 +17,8 @@
 #include "settings/settings_files.h"
 #include "ui/desktop_services.h"
 #include "ui/failure_report.h"
-#include "ui/main_window.h"
-#include "ui/window_look.h"
+#include "ui/widgets/window_look.h"
+#include "ui/windows/main_window.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -38,7 +38,7 @@ from Xlib import display as xdisplay
 from Xlib.ext import damage
 
 # The main window's controls, in pixels of its client area below the menu bar
-# (ui/main_window.cpp gives them in twips, 15 to a pixel).
+# (ui/windows/main_window.cpp gives them in twips, 15 to a pixel).
 ENTRY = (208, 56, 105, 24)  # Text1; the bare window's entry sits there too
 SET_ALARM = (192 + 60, 176 + 15)  # inside Image2
 CLIENT_HEIGHT = 225

@@ -6,7 +6,7 @@
 #include "every_window.h"
 
 #include "engine/alarm_tick.h"
-#include "ui/picture_button.h"
+#include "ui/widgets/picture_button.h"
 
 #include <QAccessible>
 #include <QApplication>

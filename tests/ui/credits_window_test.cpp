@@ -1,10 +1,10 @@
 // The credits window and the homepage command that its link, "Online Help..."
 // and "Quillon Inc. Homepage..." run.
 
-#include "ui/credits_window.h"
+#include "ui/windows/credits_window.h"
 #include "font_families.h"
 #include "locator_test_support.h"
-#include "ui/homepage.h"
+#include "ui/windows/homepage.h"
 
 #include <QFontInfo>
 #include <QLabel>

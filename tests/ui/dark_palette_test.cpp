@@ -3,7 +3,7 @@
 
 #include "every_window.h"
 
-#include "ui/readable_colours.h"
+#include "ui/widgets/readable_colours.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

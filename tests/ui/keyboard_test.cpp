@@ -4,7 +4,7 @@
 
 #include "every_window.h"
 
-#include "ui/picture_button.h"
+#include "ui/widgets/picture_button.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 
 #include "font_families.h"
 #include "locator_test_support.h"
-#include "ui/locator_window.h"
+#include "ui/windows/locator_window.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -4,7 +4,7 @@
 // ways to click through the lists as a user does.
 
 #include "engine/alarm_state.h"
-#include "ui/file_browser_lists.h"
+#include "ui/widgets/file_browser_lists.h"
 #include "window_test.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 // tests share.
 
 #include "locator_test_support.h"
-#include "ui/file_browser_lists.h"
-#include "ui/locator_window.h"
+#include "ui/widgets/file_browser_lists.h"
+#include "ui/windows/locator_window.h"
 
 #include <QTest>
 

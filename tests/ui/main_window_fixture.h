@@ -3,8 +3,8 @@
 // A main window wired to the fakes of WindowTest. The real timer is stopped;
 // tests fire its timeout themselves.
 
-#include "ui/alert_window.h"
-#include "ui/main_window.h"
+#include "ui/windows/alert_window.h"
+#include "ui/windows/main_window.h"
 #include "window_test.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "main_window_fixture.h"
 
 #include "font_families.h"
-#include "ui/picture_button.h"
+#include "ui/widgets/picture_button.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -6,7 +6,7 @@
 #include "locator_test_support.h"
 #include "main_window_fixture.h"
 
-#include "ui/locator_window.h"
+#include "ui/windows/locator_window.h"
 
 #include <QDir>
 #include <QMenu>

@@ -4,8 +4,8 @@
 #include "main_window_fixture.h"
 
 #include "engine/alarm_tick.h"
-#include "ui/credits_window.h"
-#include "ui/locator_window.h"
+#include "ui/windows/credits_window.h"
+#include "ui/windows/locator_window.h"
 
 #include <QPointer>
 #include <QSignalSpy>

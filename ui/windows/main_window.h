@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/alarm_state.h"
-#include "ui/alert_window.h"
-#include "ui/credits_window.h"
 #include "ui/failure_report.h"
-#include "ui/locator_window.h"
 #include "ui/one_report_at_a_time.h"
 #include "ui/single_window.h"
 #include "ui/window_services.h"
+#include "ui/windows/alert_window.h"
+#include "ui/windows/credits_window.h"
+#include "ui/windows/locator_window.h"
 
 #include <QMainWindow>
 

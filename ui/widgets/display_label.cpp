@@ -1,6 +1,6 @@
-#include "ui/display_label.h"
+#include "ui/widgets/display_label.h"
 
-#include "ui/accessibility.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QKeyEvent>
 

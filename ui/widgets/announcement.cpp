@@ -1,6 +1,6 @@
-#include "ui/announcement.h"
+#include "ui/widgets/announcement.h"
 
-#include "ui/accessibility.h"
+#include "ui/widgets/accessibility.h"
 
 namespace brisvane::ui {
 

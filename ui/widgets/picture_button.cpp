@@ -1,7 +1,7 @@
-#include "ui/picture_button.h"
+#include "ui/widgets/picture_button.h"
 
-#include "ui/accessibility.h"
-#include "ui/window_look.h"
+#include "ui/widgets/accessibility.h"
+#include "ui/widgets/window_look.h"
 
 namespace brisvane::ui {
 

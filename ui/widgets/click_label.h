@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/focus_mark.h"
+#include "ui/widgets/focus_mark.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "ui/tick_cursor_blink.h"
+#include "ui/widgets/tick_cursor_blink.h"
 
 #include "engine/tick_pace.h"
 #include "engine/time_of_day.h"

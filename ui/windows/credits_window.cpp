@@ -1,11 +1,11 @@
-#include "ui/credits_window.h"
+#include "ui/windows/credits_window.h"
 
-#include "ui/click_label.h"
-#include "ui/homepage.h"
-#include "ui/picture_button.h"
 #include "ui/single_window.h"
-#include "ui/twips.h"
-#include "ui/window_look.h"
+#include "ui/widgets/click_label.h"
+#include "ui/widgets/picture_button.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/window_look.h"
+#include "ui/windows/homepage.h"
 
 #include <QLabel>
 

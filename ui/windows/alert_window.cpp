@@ -1,10 +1,10 @@
-#include "ui/alert_window.h"
+#include "ui/windows/alert_window.h"
 
-#include "ui/announcement.h"
-#include "ui/picture_button.h"
 #include "ui/single_window.h"
-#include "ui/twips.h"
-#include "ui/window_look.h"
+#include "ui/widgets/announcement.h"
+#include "ui/widgets/picture_button.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/window_look.h"
 
 #include <QApplication>
 #include <QCloseEvent>

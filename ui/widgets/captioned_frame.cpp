@@ -1,4 +1,4 @@
-#include "ui/captioned_frame.h"
+#include "ui/widgets/captioned_frame.h"
 
 #include <QPainter>
 

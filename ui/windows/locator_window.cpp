@@ -1,18 +1,18 @@
-#include "ui/locator_window.h"
+#include "ui/windows/locator_window.h"
 
 #include "desktop/message_box.h"
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
 #include "platform/system_text.h"
-#include "ui/captioned_frame.h"
 #include "ui/failure_report.h"
-#include "ui/file_browser_lists.h"
-#include "ui/locator_choice.h"
-#include "ui/picture_button.h"
-#include "ui/readable_colours.h"
 #include "ui/single_window.h"
-#include "ui/twips.h"
-#include "ui/window_look.h"
+#include "ui/widgets/captioned_frame.h"
+#include "ui/widgets/file_browser_lists.h"
+#include "ui/widgets/picture_button.h"
+#include "ui/widgets/readable_colours.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/window_look.h"
+#include "ui/windows/locator_choice.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "ui/locator_choice.h"
+#include "ui/windows/locator_choice.h"
 
 #include "engine/alarm_state.h"
 #include "settings/settings_files.h"

@@ -1,4 +1,4 @@
-#include "ui/homepage.h"
+#include "ui/windows/homepage.h"
 
 #include "desktop/message_box.h"
 

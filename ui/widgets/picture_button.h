@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/click_label.h"
+#include "ui/widgets/click_label.h"
 
 namespace brisvane::ui {
 

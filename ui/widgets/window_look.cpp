@@ -1,6 +1,6 @@
-#include "ui/window_look.h"
+#include "ui/widgets/window_look.h"
 
-#include "ui/accessibility.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QApplication>
 #include <QFrame>

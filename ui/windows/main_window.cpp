@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/windows/main_window.h"
 
 #include "desktop/ring_notice.h"
 #include "desktop/sleep_inhibitor.h"
@@ -9,16 +9,16 @@
 #include "engine/time_of_day.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
-#include "ui/accessibility.h"
-#include "ui/captioned_frame.h"
-#include "ui/display_label.h"
 #include "ui/failure_report.h"
-#include "ui/homepage.h"
-#include "ui/picture_button.h"
-#include "ui/readable_colours.h"
-#include "ui/tick_cursor_blink.h"
-#include "ui/twips.h"
-#include "ui/window_look.h"
+#include "ui/widgets/accessibility.h"
+#include "ui/widgets/captioned_frame.h"
+#include "ui/widgets/display_label.h"
+#include "ui/widgets/picture_button.h"
+#include "ui/widgets/readable_colours.h"
+#include "ui/widgets/tick_cursor_blink.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/window_look.h"
+#include "ui/windows/homepage.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "ui/file_browser_lists.h"
+#include "ui/widgets/file_browser_lists.h"
 
 #include "desktop/drives.h"
 

@@ -1,4 +1,4 @@
-#include "ui/readable_colours.h"
+#include "ui/widgets/readable_colours.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/focus_mark.h"
+#include "ui/widgets/focus_mark.h"
 
 #include <QFocusEvent>
 #include <QPainter>

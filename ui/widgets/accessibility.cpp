@@ -1,8 +1,8 @@
-#include "ui/accessibility.h"
+#include "ui/widgets/accessibility.h"
 
-#include "ui/announcement.h"
-#include "ui/display_label.h"
-#include "ui/picture_button.h"
+#include "ui/widgets/announcement.h"
+#include "ui/widgets/display_label.h"
+#include "ui/widgets/picture_button.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
