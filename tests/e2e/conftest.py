@@ -24,8 +24,9 @@ processes (session)
     The scenario's background processes (harness.Processes), each stopped
     at the end, the last started first.
 sandbox (session)
-    A fresh temporary folder holding HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR
-    and the program's working directory (`work`), removed at the end
+    A fresh temporary folder (in /var/tmp or E2E_TMPDIR: sandbox_parent)
+    holding HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, the buses' sockets and
+    the program's working directory (`work`), removed at the end
     (E2E_KEEP_TMP=1 keeps it). The process environment is pinned: C.UTF-8,
     UTC, Qt on xcb with no scaling, and session bus, system bus and sound
     server addresses that lead nowhere (so nothing is started on demand),
@@ -242,10 +243,22 @@ def processes():
     running.stop_all()
 
 
+def sandbox_parent():
+    """Where the sandboxes go: E2E_TMPDIR, else /var/tmp, else the temporary
+    folder. The locators' directory list shows every folder along the
+    working directory's path with its siblings, so a crowded /tmp (thousands
+    of sockets other programs left) makes each read of the tree take
+    seconds; /var/tmp is seldom crowded."""
+    for folder in (os.environ.get("E2E_TMPDIR"), "/var/tmp"):
+        if folder and os.path.isdir(folder) and os.access(folder, os.W_OK | os.X_OK):
+            return folder
+    return None
+
+
 @pytest.fixture(scope="session")
 def sandbox(artifacts, processes):
     name = os.path.basename(artifacts)
-    tmp = tempfile.mkdtemp(prefix=f"brisvane-e2e-{name}.")
+    tmp = tempfile.mkdtemp(prefix=f"brisvane-e2e-{name}.", dir=sandbox_parent())
     box = Sandbox(tmp)
     box.pin_environment()
     yield box
@@ -275,7 +288,11 @@ def start_bus(processes, artifacts, log_name, what):
     daemon = harness.tool("dbus-daemon", "dbus-daemon")
     reader, writer = os.pipe()
     try:
-        proc = processes.start([daemon, "--session", "--nofork", f"--print-address={writer}"],
+        # Its socket in the sandbox, which goes with it, and not in /tmp.
+        socket_folder = os.path.join(os.environ["XDG_RUNTIME_DIR"], "bus-" + log_name.split(".")[0])
+        os.makedirs(socket_folder)
+        proc = processes.start([daemon, "--session", "--nofork", f"--address=unix:dir={socket_folder}",
+                                f"--print-address={writer}"],
                                log_path=os.path.join(artifacts, log_name), pass_fds=(writer,))
         os.close(writer)
         address = harness.read_line_from(reader, proc, harness.TIMEOUT, what)
