@@ -175,8 +175,12 @@ class Watched:
 
     def __init__(self, session, command):
         self.s = session
+        # A runtime folder of its own: the program runs once per user and
+        # session, and the bench runs two builds of it side by side.
+        runtime = tempfile.mkdtemp(dir=session.env["XDG_RUNTIME_DIR"])
+        env = dict(session.env, XDG_RUNTIME_DIR=runtime)
         self.started = time.monotonic()
-        self.process = subprocess.Popen(command, env=session.env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         session.children.append(self.process)
         self.pid = self.process.pid
@@ -205,7 +209,7 @@ class Watched:
                 select.select([d.fileno()], [], [], left)
             while d.pending_events():
                 event = d.next_event()
-                if event.type == self.s.damage_event:
+                if event.type == self.s.damage_event and event.drawable.id in self.watched:
                     a = event.area
                     self.damages.append((time.time(), event.drawable.id, a.x, a.y, a.width,
                                          a.height))
@@ -324,7 +328,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build", help="the build folder")
     parser.add_argument("--before", help="an earlier build's program, measured beside")
-    parser.add_argument("--seconds", type=float, default=10, help="each measuring window")
+    parser.add_argument("--seconds", type=float, default=5, help="each measuring window")
+    parser.add_argument("--rounds", type=int, default=4, help="measuring windows of each state")
     parser.add_argument("--starts", type=int, default=5, help="start-ups of each")
     parser.add_argument("--rings", type=int, default=30, help="rings at random phases")
     args = parser.parse_args()
@@ -355,23 +360,46 @@ def main():
                 w.Stop()
         Say("start-ups done")
 
-        results = {}
-        for key, command in commands.items():
-            Say("measuring " + key)
-            w = Watched(session, command)
-            # Qt's coarse timers (the blink's, the bare window's) take some
-            # seconds to settle on their shared half seconds.
-            session.activate(w.main.id)
-            Settle(6)
-            results[(key, "focused")] = w.Measure(args.seconds)
-            session.activate(session.other.id)
-            Settle(6)
-            results[(key, "unfocused")] = w.Measure(args.seconds)
-            if key != "bare":
-                w.Arm(time.time() + 3 * 3600)
+        # All run together and are measured in turn, round after round, so
+        # that what else the machine does weighs on each alike.
+        Say("measuring")
+        running = {key: Watched(session, command) for key, command in commands.items()}
+        # Side by side, none covering another: a covered window is not drawn.
+        for place, w in enumerate(running.values()):
+            session.xdotool("windowmove", "--sync", w.main.id, 20 + 420 * place, 20)
+        measured = {}
+
+        def Take(key, state):
+            measured.setdefault((key, state), []).append(running[key].Measure(args.seconds))
+
+        for _ in range(args.rounds):
+            # Qt's coarse timers (the blink's, started as the entry takes the
+            # focus, and the bare window's clock) take some seconds to settle
+            # on their shared half seconds.
+            for key, w in running.items():
+                session.activate(w.main.id)
                 Settle(6)
-                results[(key, "armed")] = w.Measure(args.seconds)
+                Take(key, "focused")
+            session.activate(session.other.id)
+            Settle(3)
+            for key in running:
+                Take(key, "unfocused")
+        for key in keys:
+            running[key].Arm(time.time() + 3 * 3600)
+        for _ in range(args.rounds):
+            for key in keys:
+                alert = [w for w in session.windows_of(running[key].pid)
+                         if w.id != running[key].main.id][0]
+                session.activate(alert.id)
+                Settle(3)
+                Take(key, "armed")
+        for w in running.values():
             w.Stop()
+        results = {}
+        for (key, state), takes in measured.items():
+            results[(key, state)] = (statistics.mean(t[0] for t in takes),
+                                     statistics.mean(t[1] for t in takes),
+                                     [x for t in takes for x in t[2]])
 
         rings = {}
         for key in keys:
