@@ -164,6 +164,13 @@ class AccessibleTree:
     def find(self, role_and_name, showing=True):
         """The first object, depth first, whose 'ROLE "NAME"' is the one
         given, and which is showing unless showing is False."""
+        node = self.search(role_and_name, showing)
+        if node is None:
+            harness.fail(f"no {'showing ' if showing else ''}{role_and_name} in the accessibility tree")
+        return node
+
+    def search(self, role_and_name, showing=True):
+        """The same, or None."""
         def search(node):
             try:
                 if (f"{node.getRoleName()} {quoted(node.name or '')}" == role_and_name
@@ -183,10 +190,7 @@ class AccessibleTree:
         application = self.application()
         if application is not None:
             application.clearCache()
-        node = search(application) if application is not None else None
-        if node is None:
-            harness.fail(f"no {'showing ' if showing else ''}{role_and_name} in the accessibility tree")
-        return node
+        return search(application) if application is not None else None
 
     def text_of(self, role_and_name):
         """A function that reads the text of that one object as it is now:
@@ -211,6 +215,11 @@ class AccessibleTree:
         return [actions.getName(i) for i in range(actions.nActions)]
 
     def do(self, action, role_and_name):
+        """Performs the action once the showing object is in the tree: a
+        window's objects may come there a moment after the window is on
+        screen."""
+        harness.wait_for(f"{role_and_name} to be showing in the accessibility tree",
+                         lambda: self.search(role_and_name) is not None)
         names = self.actions(role_and_name)
         if action not in names:
             harness.fail(f"{role_and_name} has no action {action}, only {names}")
