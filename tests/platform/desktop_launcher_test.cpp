@@ -240,6 +240,10 @@ TEST_F(DesktopLauncherTest, APlayerThatCannotBeStartedStartsNothingAndSaysWhy) {
         {"InterpreterMissing", "orphan", playerDir_.string(), Outcome::Other},
         {"DirectoryMissing", "player", (root_ / "gone").string(), Outcome::NoSuchFolder},
         {"DirectoryIsAFile", "player", (root_ / "plain file").string(), Outcome::NoSuchFolder},
+        // The missing folder is what is wrong, not the program that is found
+        // nowhere else.
+        {"DirectoryMissingAndNotOnPath", "no-such-player", (root_ / "gone").string(),
+         Outcome::NoSuchFolder},
     };
     for (const Failing& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,10 @@
 
 #include <ostream>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace brisvane::testing {
 namespace {
 
@@ -198,6 +202,70 @@ TEST_F(LocatorWindowTest, EnterOnADirectoryMakesItThePath) {
     EXPECT_TRUE(
         WaitForListing(FileNames(), {QStringLiteral("quiet.mp3"), QStringLiteral("SONG.MP3")}));
 }
+
+#ifndef _WIN32
+// For root, whom no permission stops: the system's access check goes by the
+// real user, here "nobody" for as long as this lives.
+class AccessCheckedAsAnotherUser {
+public:
+    AccessCheckedAsAnotherUser() {
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::setreuid(65534, 0), 0);
+        }
+    }
+    ~AccessCheckedAsAnotherUser() {
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::setreuid(realUser_, 0), 0);
+        }
+    }
+    AccessCheckedAsAnotherUser(const AccessCheckedAsAnotherUser&) = delete;
+    AccessCheckedAsAnotherUser& operator=(const AccessCheckedAsAnotherUser&) = delete;
+
+private:
+    const uid_t realUser_ = ::getuid();
+};
+
+// A directory the user may not list, or may not enter, is not gone into: the
+// lists stay where they were.
+TEST_F(LocatorWindowTest, EnterOnADirectoryThatCannotBeOpenedKeepsThePath) {
+    const struct {
+        const char* name;
+        QFile::Permissions permissions;
+    } locked[] = {
+        {"cannot list", QFile::WriteOwner | QFile::ExeOwner},
+        {"cannot enter", QFile::ReadOwner | QFile::WriteOwner},
+    };
+    for (const auto& directory : locked) {
+        ASSERT_TRUE(QDir(root_).mkpath(Path("My Music/") + QString::fromUtf8(directory.name)));
+        ASSERT_TRUE(QFile::setPermissions(Path("My Music/") + QString::fromUtf8(directory.name),
+                                          directory.permissions));
+    }
+    // The tree is open to the other user as well.
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther;
+    for (const char* folder : {"", "My Music", "My Music/folder.mp3"}) {
+        ASSERT_TRUE(QFile::setPermissions(Path(folder), open));
+    }
+    const AccessCheckedAsAnotherUser asAnotherUser;
+    Open(LocatorKind::Song, "My Music");
+    const auto enter = [this](const char* name) {
+        const QModelIndex entry =
+            DirectoryEntry(Directories(), Path("My Music/") + QString::fromUtf8(name));
+        ASSERT_TRUE(entry.isValid());
+        Directories().setCurrentIndex(entry);
+        QTest::keyClick(&Directories(), Qt::Key_Return);
+    };
+    for (const auto& directory : locked) {
+        SCOPED_TRACE(directory.name);
+        enter(directory.name);
+        EXPECT_EQ(Directories().Path(), Path("My Music"));
+        EXPECT_EQ(FileNames().Path(), Path("My Music"));
+    }
+    enter("folder.mp3");
+    EXPECT_EQ(Directories().Path(), Path("My Music/folder.mp3")) << "an open one is gone into";
+}
+#endif
 
 // Leaving without a file clicked in this showing: nothing is stored or written.
 enum class Leave { OkWithoutClick, Back, CloseBox };
