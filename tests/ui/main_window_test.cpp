@@ -249,6 +249,83 @@ TEST_F(MainWindowTest, TheRingBeepsWritesWakeUpAndStartsThePlayer) {
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
+// The texts a label showed each time it painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted.append(label_.text());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel& label_;
+};
+
+void ProcessEvents() {
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+}
+
+// The clock display, which Tab reaches, paints once for each new time: a
+// second paint every second would wake the program again for nothing.
+TEST_F(MainWindowTest, EachTickPaintsTheClockDisplayOnce) {
+    Start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ProcessEvents();
+    PaintWatch watch(*Find<QLabel>("Label1"));
+
+    for (const int second : {10, 11, 12}) {
+        clock.Set(At(7, 15, second));
+        FireTimer();
+        ProcessEvents();
+    }
+
+    EXPECT_EQ(watch.painted, (QStringList{QStringLiteral("07:15:10"), QStringLiteral("07:15:11"),
+                                          QStringLiteral("07:15:12")}));
+}
+
+// The ring's new time is on the screen before the beep, the alert and the
+// player, which take milliseconds; those still come in the ring's order.
+TEST_F(MainWindowTest, TheRingComesJustAfterTheClockDisplayIsPainted) {
+    WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
+    Start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    clock.Set(At(6, 29, 59));
+    SetAlarm(QStringLiteral("6:30"));
+    Alert()->hide();
+    ProcessEvents();
+    PaintWatch watch(*Find<QLabel>("Label1"));
+    QStringList paintedAtBeep;
+    QString lowerTextAtBeep;
+    bool alertShownAtBeep = true;
+    std::size_t launchesAtBeep = 1;
+    sound.play = [&] {
+        ++beeps;
+        paintedAtBeep = watch.painted;
+        lowerTextAtBeep = AlertText("Label1(1)");
+        alertShownAtBeep = Alert()->isVisible();
+        launchesAtBeep = launcher.launches.size();
+    };
+
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(paintedAtBeep, QStringList{QStringLiteral("06:30:01")});
+    EXPECT_NE(lowerTextAtBeep, QString::fromLatin1(kWakeUpText));
+    EXPECT_FALSE(alertShownAtBeep);
+    EXPECT_EQ(launchesAtBeep, 0u);
+    EXPECT_TRUE(Alert()->isVisible());
+    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(kWakeUpText));
+    EXPECT_EQ(AlertText("Label1(0)"), QStringLiteral("06:30:01"));
+    EXPECT_EQ(launcher.launches.size(), 1u);
+}
+
 struct NotStartedCase {
     const char* name;
     SavedSettings saved;

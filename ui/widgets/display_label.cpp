@@ -11,6 +11,12 @@ DisplayLabel::DisplayLabel(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::TabFocus);
 }
 
+void DisplayLabel::SetValue(const QString& text) {
+    setText(text);
+    // Working out the size lays the new text out in the document.
+    static_cast<void>(sizeHint());
+}
+
 void DisplayLabel::keyPressEvent(QKeyEvent* event) {
     mark_.KeyPressed();
     QLabel::keyPressEvent(event);

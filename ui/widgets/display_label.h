@@ -16,6 +16,12 @@ class DisplayLabel : public QLabel {
 public:
     explicit DisplayLabel(QWidget* parent);
 
+    // Shows a new value with one paint. A label that Tab reaches keeps its
+    // text in a document that it otherwise fills while painting, and the
+    // filling asks for a second paint of the whole label; here it is filled
+    // at once, so its request joins the text's own.
+    void SetValue(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -271,8 +271,8 @@ void MainWindow::BuildControls(QWidget* client) {
     Option1 = static_cast<QRadioButton*>(control(u"Option1"));
     Option1->setChecked(true);
     Text1 = static_cast<QLineEdit*>(control(u"Text1"));
-    Label1 = static_cast<QLabel*>(control(u"Label1"));
-    Label2 = static_cast<QLabel*>(control(u"Label2"));
+    Label1 = static_cast<DisplayLabel*>(control(u"Label1"));
+    Label2 = static_cast<DisplayLabel*>(control(u"Label2"));
     Label6 = static_cast<QLabel*>(control(u"Label6"));
     Label7 = static_cast<QLabel*>(control(u"Label7"));
     Label8 = static_cast<QLabel*>(control(u"Label8"));
@@ -341,7 +341,10 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::Timer1_Timer() {
+    inTick_ = true;
     RunHandler([this] { Tick(state_, *this, Time()); });
+    inTick_ = false;
+    RunRingWork();
     PaceTimer();
     cursorBlink_->OnTick();
     ringFailures_.ReportAll(this, reports_);
@@ -377,17 +380,42 @@ void MainWindow::mnuquillon_Click() {
     RunHandler([this] { RunHomepageCommand(this, services_); });
 }
 
-void MainWindow::ShowClockText(const std::string& text) { Label1->setText(FromSystemText(text)); }
+void MainWindow::ShowClockText(const std::string& text) { Label1->SetValue(FromSystemText(text)); }
 
-void MainWindow::ShowAlarmText(const std::string& text) { Label2->setText(FromSystemText(text)); }
+void MainWindow::ShowAlarmText(const std::string& text) { Label2->SetValue(FromSystemText(text)); }
+
+void MainWindow::AfterTheDisplays(std::function<void()> work) {
+    if (inTick_) {
+        ringWork_.push_back(std::move(work));
+    } else {
+        work();
+    }
+}
+
+void MainWindow::RunRingWork() {
+    if (ringWork_.empty()) return;
+    const std::vector<std::function<void()>> work = std::move(ringWork_);
+    ringWork_.clear();
+    // The new time is on the screen first: sounding, raising the alert and
+    // starting the player take several milliseconds.
+    Label1->repaint();
+    // In the tick's order; a failure stops the rest, as it did the tick.
+    RunHandler([&work] {
+        for (const auto& step : work) step();
+    });
+}
 
 void MainWindow::SoundBeep() {
     // A beep that fails is reported after the tick, and the ring goes on to
     // write its text and start the player.
-    ringFailures_.Run([this] { services_.sound->Play(); });
+    AfterTheDisplays([this] { ringFailures_.Run([this] { services_.sound->Play(); }); });
 }
 
 void MainWindow::LaunchPlayer() {
+    AfterTheDisplays([this] { StartPlayer(); });
+}
+
+void MainWindow::StartPlayer() {
     // A player that did not start is reported after the tick; the ring has
     // beeped and written its text by then. An answer that comes once the tick
     // is over, when the system has tried to run the player, is reported then.
@@ -417,7 +445,7 @@ void MainWindow::SetAlertUpperText(const std::string& text) {
 }
 
 void MainWindow::SetAlertLowerText(const std::string& text) {
-    alert_.Get().SetLowerText(FromSystemText(text));
+    AfterTheDisplays([this, shown = FromSystemText(text)] { alert_.Get().SetLowerText(shown); });
 }
 
 void MainWindow::ShowAlert() {
@@ -427,6 +455,10 @@ void MainWindow::ShowAlert() {
 }
 
 void MainWindow::ShowRingingAlert() {
+    AfterTheDisplays([this] { ShowAlertRinging(); });
+}
+
+void MainWindow::ShowAlertRinging() {
     if (ended_) return;
     AlertWindow& alert = alert_.Get();
     alert.ShowMaximizedInFront();

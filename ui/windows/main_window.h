@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ struct TimeServices;
 
 namespace brisvane::ui {
 
+class DisplayLabel;
 class TickCursorBlink;
 
 // The main window (Form1): the clock, the alarm entry and the menus. It owns
@@ -80,6 +82,13 @@ private:
     void mnuonline_Click();
     void mnuquillon_Click();
 
+    // Within the tick, keeps the ring's outward work for just after the
+    // tick's displays are painted; at other times runs it at once.
+    void AfterTheDisplays(std::function<void()> work);
+    // Paints the tick's displays, then runs the work kept for after them.
+    void RunRingWork();
+    void StartPlayer();
+    void ShowAlertRinging();
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
     void EndProgram();
@@ -101,14 +110,16 @@ private:
     AlarmState state_;
     bool ended_ = false;
     bool ringNoticeShown_ = false;
+    bool inTick_ = false;
+    std::vector<std::function<void()>> ringWork_;
 
     QTimer* Timer1 = nullptr;
     TickCursorBlink* cursorBlink_ = nullptr;
-    QLabel* Label1 = nullptr;  // clock display
-    QLabel* Label2 = nullptr;  // alarm display
-    QLabel* Label6 = nullptr;  // SongPath
-    QLabel* Label7 = nullptr;  // PlayerFile
-    QLabel* Label8 = nullptr;  // PlayerDir
+    DisplayLabel* Label1 = nullptr;  // clock display
+    DisplayLabel* Label2 = nullptr;  // alarm display
+    QLabel* Label6 = nullptr;        // SongPath
+    QLabel* Label7 = nullptr;        // PlayerFile
+    QLabel* Label8 = nullptr;        // PlayerDir
     QLineEdit* Text1 = nullptr;
     QRadioButton* Option1 = nullptr;  // AM
 
