@@ -326,6 +326,31 @@ TEST_F(MainWindowTest, TheRingComesJustAfterTheClockDisplayIsPainted) {
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
+// With the alert in front, as arming leaves it, its time is the one the
+// user sees: it too is painted before the ring's work.
+TEST_F(MainWindowTest, WithTheAlertInFrontItsTimeIsPaintedBeforeTheRing) {
+    Start();
+    window->show();
+    clock.Set(At(6, 29, 59));
+    SetAlarm(QStringLiteral("6:30"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Alert()));
+    ProcessEvents();
+    auto* time = Alert()->findChild<QLabel*>(QStringLiteral("Label1(0)"));
+    ASSERT_NE(time, nullptr);
+    PaintWatch watch(*time);
+    QStringList paintedAtBeep;
+    sound.play = [&] {
+        ++beeps;
+        paintedAtBeep = watch.painted;
+    };
+
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(paintedAtBeep, QStringList{QStringLiteral("06:30:01")});
+}
+
 struct NotStartedCase {
     const char* name;
     SavedSettings saved;

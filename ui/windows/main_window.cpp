@@ -396,9 +396,10 @@ void MainWindow::RunRingWork() {
     if (ringWork_.empty()) return;
     const std::vector<std::function<void()>> work = std::move(ringWork_);
     ringWork_.clear();
-    // The new time is on the screen first: sounding, raising the alert and
-    // starting the player take several milliseconds.
-    Label1->repaint();
+    // The new time is on the screen first, in whichever window is in front:
+    // sounding, raising the alert and starting the player take several
+    // milliseconds. The tick's changes wait as update requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     // In the tick's order; a failure stops the rest, as it did the tick.
     RunHandler([&work] {
         for (const auto& step : work) step();
