@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # brisvane.exe: a GUI program (no console), statically linked against the
 # static Qt, with the icon, an application manifest and a version as Windows
 # resources; its stripped copy, a .zip of it and the installer are made from

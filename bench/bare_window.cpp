@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reference the wake-up bench measures the program against: the plainest
 // Qt window a clock needs, of the size given on the command line, with an
 // entry box (whose cursor blinks while it has the focus) and a clock label

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of the tick and of reading the alarm entry. The clock and the time
 // format are as cheap as can be, so the figures are the engine's own.
 

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Measures the program beside a bare Qt window (bench/bare_window.cpp) in one
 run, on an X server of its own (Xvfb) with openbox:
 

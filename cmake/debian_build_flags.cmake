@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The hardened build Debian gives its own packages, from dpkg-buildflags with
 # every hardening feature on: stack protector, format checks, FORTIFY, RELRO
 # and immediate binding (BIND_NOW); PIE is the compiler's default. It applies

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package.sh
 # builds first) makes brisvane_<version>_<arch>.deb of everything the build
 # installs, under /usr.

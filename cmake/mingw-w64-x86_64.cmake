@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cross build for 64-bit Windows with Debian's mingw-w64, tests run under wine.
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # brisvane_own_headers(TARGET): TARGET and the targets that link it find the
 # headers of TARGET's own folder as "folder/name.h", and no others through it.
 #

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs Windows programs under wine in a prefix of the build's own, headless
 # and quiet.
 #   wine-run.sh STATE_DIR program.exe [arguments...]   run one program

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 ; The Windows installer of Brisvane: after its licence page, brisvane.exe
 ; and LICENSE.txt under Program Files, a Start-menu shortcut and an
 ; uninstaller that takes all of it away again. `/S` installs and uninstalls

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Programs are started here by hand rather than with QProcess::startDetached:
 // that takes QStrings, and the player's file, folder and song reach the
 // system changed where their bytes are not valid UTF-8 (a Latin-1 song name

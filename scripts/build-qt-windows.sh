@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the static Qt for 64-bit Windows that brisvane.exe links against,
 # once per Qt version and set of options, into a cache folder outside the
 # repo, and prints that folder (the Qt prefix) on its last line.

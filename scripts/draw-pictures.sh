@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the picture generator and redraws every picture in ui/pictures/ (the icon's sizes
 # from ui/pictures/icon.svg).
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the program (configuring a build folder when there is none) and its
 # Debian package, build/brisvane_<version>_<architecture>.deb, which
 #   sudo apt install ./build/brisvane_<version>_<architecture>.deb

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian packages each task needs; sourced by the other scripts.
 # The ring's sound: libcanberra with its PulseAudio backend (PipeWire desktops
 # answer it too) and the freedesktop sound theme, whose alarm event it plays.
@@ -28,9 +32,10 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 PACKAGE_TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream man-db imagemagick
   python3-debian xdg-utils)
 # Besides: a sound server of the tests' own with its recorder, a mock
-# logind on a private bus, and a headless Wayland compositor with Qt's
-# Wayland platform for the choice of window system.
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format "${E2E_PACKAGES[@]}"
+# logind on a private bus, a headless Wayland compositor with Qt's Wayland
+# platform for the choice of window system, and reuse, which checks that
+# every file names its licence.
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format reuse "${E2E_PACKAGES[@]}"
   "${PICTURE_PACKAGES[@]}"
   "${PACKAGE_TEST_PACKAGES[@]}" pulseaudio pulseaudio-utils python3-dbusmock weston qt6-wayland)
 # The Windows build, tested under wine: the cross compiler, 64-bit wine

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the real program as the end-to-end tests do (tests/e2e/conftest.py:
 # its own Xvfb display with the openbox window manager, a faked clock, waits
 # on what the program shows instead of sleeps) and saves PNG screenshots of

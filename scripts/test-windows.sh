@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the whole program for 64-bit Windows against the cached static Qt
 # (built first when missing: scripts/build-qt-windows.sh), and runs its tests
 # under wine: the plain parts', the windows', the real brisvane.exe end to end

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves go through QSaveFile. By hand beside it: the link resolution (Qt's
 // drops ".." without looking, and wrote through a linked folder to the wrong
 // file), a name for a folder Qt cannot spell in UTF-8, and the folder flush.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The program's accessibility tree as a screen reader sees it, read through
 AT-SPI (pyatspi) in the test process, one connection for the whole scenario.
 The tree prints one object a line:

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks how a scenario's pytest run ends, as ctest reads it: 77 (a skip)
 when no X server can be started, and a failure when no test is collected,
 so that neither a missing X server nor a misnamed scenario passes unseen.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fixtures for the end-to-end scenarios: the built program driven as a user
 drives it, on an X server of the scenario's own.
 

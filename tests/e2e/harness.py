@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The machinery under the end-to-end fixtures (conftest.py): processes of the
 scenario's own, its X server and window manager, the windows as the X server
 has them, keyboard and mouse through xdotool, screenshots, and waits.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The tour scripts/screenshots.sh takes: PNG screenshots of what a user sees,
 saved in the folder given by --shots: the main window with a typed time, the
 alert window after "Set Alarm", the alert window ringing, the player and song

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The ring is heard: with a sound server of the scenario's own, the alarm 6:30
 rings at 6:30:01 by the faked clock and the sound theme's
 "alarm-clock-elapsed" plays once, as Brisvane with its icon. The recording of

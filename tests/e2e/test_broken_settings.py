@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Broken settings files: binary bytes, a 5 MB file without a line end (longer
 than any value, so it reads as empty) and a directory in a file's place. The
 program starts without a word and rings as usual. The player starts whenever

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Armed the evening before: at 22:00 by the faked clock the user types 6:30,
 keeps AM and clicks "Set Alarm". Nothing rings that evening; the clock then
 jumps to 6:29:55 the next morning and the player starts once, at 6:30:01."""

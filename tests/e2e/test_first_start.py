@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """First start with no settings files: the main window comes up centred on the
 screen with its 366 x 225 client area below the menu bar, with an empty entry
 box that has the focus, AM selected, an empty alarm display and a clock that

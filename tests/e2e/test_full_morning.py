@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A full morning: with a saved player (the recorder) and song, the user types
 6:30, keeps AM and clicks "Set Alarm" shortly before 6:30. The alert window
 opens; at 6:30:01 the player starts once, with the song as its one argument

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A sound server that takes the connection and never answers (PulseAudio
 stopped with SIGSTOP) does not silence the ring: the platform beep, the X
 bell, sounds within 2 s of the ring, and standard error says once why."""

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """An invalid entry, 25:00 with PM: the message box captioned "Brisvane V 1.0"
 says "The time you entered was not valid." with one OK button; Enter closes
 it, and only then the alert window opens, with an empty lower text."""

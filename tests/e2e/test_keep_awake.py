@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The machine is kept awake while an alarm is armed, through a mock logind on
 a private system bus. Setting 6:30 takes one inhibitor lock: what
 "sleep:idle", who "Brisvane", why "Alarm set for 06:30:00", mode "block".

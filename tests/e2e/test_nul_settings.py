@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A NUL byte in a hand-edited settings file names no file. A player file
 "rec<NUL>order" starts nothing, not even the "rec" that its first bytes name
 and that stands in the player's folder: the ring is followed by a report

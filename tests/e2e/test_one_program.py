@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """One program per user: a second start, while the user works in another
 program, ends with status 0, brings the running program's main window to the
 front and leaves one main window on screen. After the first program is

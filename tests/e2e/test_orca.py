@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the screen reader orca says, heard as a blind user hears it. Written
 against orca 43.1 (Debian 12) and speech-dispatcher 0.11.4; another orca may
 word its phrases differently.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The ring reaches a user at work in another program: with another X client
 holding the focus, the user arms 6:30 and clicks "Back". At the ring the alert
 window is on screen again, maximized, active or asking for attention, and

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The ring comes on the second: the program is started several times, each at
 a random fraction of a second, and each time the alarm 6:30 rings (the
 stand-in player starts) between 1.00 and 1.05 s after 6:30:00 by the faked

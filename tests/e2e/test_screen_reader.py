@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader finds through AT-SPI: the windows as frames named by
 their captions, the picture buttons as push buttons with a Press action, and
 the entry box and the two displays named by the captions above them.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Screenshots of the main window and the alert window at known states, kept
 in the artifact folder and checked at a few places for the colours a user
 must see: black backgrounds, the blue-on-white clock, the red-on-white alarm

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Choosing the wake-up song through the song locator with keyboard and mouse,
 and a restart: Alt+P opens Preferences, "Set Wake-up Song..." the song
 locator; Tab and the arrow keys move into a prepared folder, Enter opens it,

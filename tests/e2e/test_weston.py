@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """On a Wayland desktop (weston 10, its x11 backend in a window of the
 scenario's X server, with XWayland) where the user chose no Qt platform, the
 program runs on XWayland: the main window and a locator open centred on

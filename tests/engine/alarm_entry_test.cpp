@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "engine/alarm_entry.h"
 #include "engine/alarm_tick.h"
 #include "support/test_fakes.h"

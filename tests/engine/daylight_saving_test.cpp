@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Several simulated days of once-a-second ticks across the daylight-saving changes,
 // with the local time of day taken from the C library's time-zone rules as the
 // program's own clock takes it.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when an ELF file's RPATH or RUNPATH holds an empty or relative entry,
 # either of which sends the loader to a folder the user happens to be in.
 #   check_runpath.sh [--none] FILE...

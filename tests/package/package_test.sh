@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package as a user gets it: built from the build folder with
 # CPack, checked with lintian, installed with apt-get, its desktop entry,
 # AppStream file and copyright file validated where they were installed, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stands in for a player: writes the signals it was started with blocked and
 // ignored, as the system shows them, into the file its one argument names. A
 // shell would not do: it clears its signal mask as it starts.

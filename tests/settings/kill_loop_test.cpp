@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A save killed at any point: a small saver process writes the song setting,
 // or the player, over and over and is killed at random moments, a few
 // hundred times.

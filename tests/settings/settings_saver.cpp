@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves the song setting in a folder over and over, the two kill-loop values
 // in turn, until it is killed; with "player", the two kill-loop players.
 // Writes one byte to its output once it begins.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fails on a connect without a context object.
 
 connect(sender, signal, functor) ties the connection to the sender alone: the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fails when a C++ file differs from what clang-format makes of it with the
 tree's .clang-format.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fails when an include climbs out of its folder or names an absolute path.
 
 Each library shows its dependents only its own folder's headers, as

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader learns from the windows through Qt's accessibility
 // interfaces: windows named by their captions, picture buttons as push
 // buttons whose Press does what a click does, and the entry box and the two

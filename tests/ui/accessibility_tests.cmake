@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What a screen reader and a dark desktop theme make of the windows.
 brisvane_add_test(window_access_tests
   SOURCES

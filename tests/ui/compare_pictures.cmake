@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 cmake_minimum_required(VERSION 3.16)
 # Draws every picture into OUTPUT with DRAW and checks that SOURCE holds the same PNGs, byte for
 # byte, and no others: a picture changed in the generator or in icon.svg must be redrawn

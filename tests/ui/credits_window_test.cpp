@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The credits window and the homepage command that its link, "Online Help..."
 // and "Quillon Inc. Homepage..." run.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Under a dark desktop palette every text stays readable: wherever a window
 // sets a control's background, the text on it contrasts with it.
 

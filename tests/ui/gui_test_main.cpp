@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main of every window test: runs under the offscreen platform unless
 // the caller chose another, before the application object exists.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a keyboard user reaches in the five windows: the Tab chain, the keys
 // that act on a picture button, the focus mark that shows only to them, and
 // where the windows open.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The locators' look: every control's kind, place, size, text, font and
 // colours, the frames drawn behind the lists, and a resize that moves nothing.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The locators as a user drives them: the lists over a folder tree, the
 // location field, "Ok", "Back" and the close box.
 

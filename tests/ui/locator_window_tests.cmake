@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The player and song locators, the credits window and the homepage command.
 # What the lists browse differs on Windows (drive letters, programs ending in
 # .exe, short paths), which has its own version of the browsing tests.

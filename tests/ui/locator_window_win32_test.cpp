@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The locators as a Windows user drives them: drive letters, programs known
 // by their ending, and the short (8.3) paths that "Ok" stores.
 

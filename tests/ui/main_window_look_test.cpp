@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every control of the main and alert windows as the user sees it: place,
 // size, texts, colours, borders, fonts, visibility and stacking order, and
 // the main window's menu bar.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's menus and the windows they open: one locator however
 // often it is asked for, the saved values on a locator's first showing, the
 // homepage command of both Help items, and a failed settings write that the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's behaviour: start-up, the alarm entry, the timer and the
 // ring, the menus, the end of the program and failures.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The main window and the alert window, driven through their controls.
 brisvane_add_test(main_window_tests
   SOURCES

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The committed pictures as files: every picture has an "@2x" twin drawn anew at twice its size,
 // not enlarged from it, and the desktop's icons are rendered at their own sizes, not enlarged
 // from a smaller one by whole pixels.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every picture on every window shows the pixels drawn for the screen's scale: the picture
 // itself at scale 1, its "@2x" twin on a screen scaled by 2, always at the picture's own size
 // in the window. The same tests are built once for each scale (picture_tests.cmake), which

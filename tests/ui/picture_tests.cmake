@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The pictures: the windows show the ones drawn for the screen's scale, once at scale 1 and once
 # on a screen scaled by 2; and, on Linux, the committed files themselves.
 brisvane_add_test(picture_scale_tests

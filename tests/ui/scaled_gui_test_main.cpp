@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main of the window tests that run on a screen scaled by 2, as a HiDPI desktop scales one;
 // the offscreen platform stands in for the screen unless the caller chose another.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SingleWindow hands out one window at a time, and never one that is closing.
 
 #include "ui/single_window.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The entry's cursor blinks on the tick's wake-ups: on from each second's
 // tick, off from the half second, and the half-second wake-up only while the
 // entry has the focus.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The installer's optional signing. With a signing command, makensis hands it
 # the uninstaller as it writes it into the setup program, and then the setup
 # program itself: both come out signed, here with a throwaway certificate

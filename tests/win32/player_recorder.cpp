@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for the user's MP3 player: records how it was started and ends.
 // The record goes to the file named by BRISVANE_RECORD_FILE, one item a line:
 //   show=<the show state asked for, or none>

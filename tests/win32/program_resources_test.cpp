@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What Windows reads from brisvane.exe itself: its version information, as
 // Explorer's properties show it, and the application manifest it starts the
 // program by.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Keeps wine's desktop open for a whole test run: started once, detached,
 // with the wine session (cmake/wine-run.sh --start).
 //

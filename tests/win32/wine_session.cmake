@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Windows build runs its tests under wine through cmake/wine-run.sh, the
 # toolchain's emulator. One wine session serves the whole run: a fixture
 # starts it, detached from every test's output, before the first test and

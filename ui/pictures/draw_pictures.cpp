@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brisvane developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws every picture of the program: the button faces, the two locator banners, the credits
 // picture and the contact banner, each at its own size and at twice that size (the "@2x" twin
 // that Qt shows on a screen scaled by more than one); the 32-pixel icon the windows carry, pixel

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Fixtures for the end-to-end runs of the Windows program under wine: those
 of the Linux scenarios (tests/e2e/conftest.py, whose docstring lists them:
 an X server with openbox, window waits, clicks, typing, the faked clock),

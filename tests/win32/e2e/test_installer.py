@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The installer as a Windows user's administrator runs it, silently (/S),
 under wine: brisvane.exe lands under Program Files with a Start-menu
 shortcut, an uninstaller and an entry among the installed programs; the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real brisvane.exe under wine, on an X server with a window manager: it
 starts with the player and a song saved by an earlier version in c:\\, the
 user types 6:30 shortly before 6:30 and clicks "Set Alarm"; at 6:30:01 the

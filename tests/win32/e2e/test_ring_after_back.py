@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brisvane developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real brisvane.exe under wine: after "Back" has closed the alert
 window, the ring brings it up again and it reads WAKE UP; a second start
 then ends with status 0 while the one main window stays."""
