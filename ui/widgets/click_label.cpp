@@ -31,7 +31,6 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent* event) {
-    mark_.KeyPressed();
     const int key = event->key();
     const bool acts = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!acts || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
@@ -41,16 +40,6 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
     event->accept();
     // A key held down clicks once.
     if (!event->isAutoRepeat()) emit clicked();
-}
-
-void ClickLabel::focusInEvent(QFocusEvent* event) {
-    mark_.FocusIn(*event);
-    QLabel::focusInEvent(event);
-}
-
-void ClickLabel::focusOutEvent(QFocusEvent* event) {
-    mark_.FocusOut();
-    QLabel::focusOutEvent(event);
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event) {

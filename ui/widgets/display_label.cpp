@@ -6,8 +6,6 @@
 
 #include "ui/widgets/accessibility.h"
 
-#include <QKeyEvent>
-
 namespace brisvane::ui {
 
 DisplayLabel::DisplayLabel(QWidget* parent) : QLabel(parent) {
@@ -19,21 +17,6 @@ void DisplayLabel::SetValue(const QString& text) {
     setText(text);
     // Working out the size lays the new text out in the document.
     static_cast<void>(sizeHint());
-}
-
-void DisplayLabel::keyPressEvent(QKeyEvent* event) {
-    mark_.KeyPressed();
-    QLabel::keyPressEvent(event);
-}
-
-void DisplayLabel::focusInEvent(QFocusEvent* event) {
-    mark_.FocusIn(*event);
-    QLabel::focusInEvent(event);
-}
-
-void DisplayLabel::focusOutEvent(QFocusEvent* event) {
-    mark_.FocusOut();
-    QLabel::focusOutEvent(event);
 }
 
 void DisplayLabel::paintEvent(QPaintEvent* event) {

@@ -11,22 +11,31 @@
 
 namespace brisvane::ui {
 
-void FocusMark::FocusIn(const QFocusEvent& event) {
-    const Qt::FocusReason reason = event.reason();
-    shown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-             reason == Qt::ShortcutFocusReason;
-    control_.update();
-}
+FocusMark::FocusMark(QWidget& control) : control_(control) { control.installEventFilter(this); }
 
-void FocusMark::FocusOut() {
-    shown_ = false;
-    control_.update();
-}
-
-void FocusMark::KeyPressed() {
-    if (shown_ || !control_.hasFocus()) return;
-    shown_ = true;
-    control_.update();
+bool FocusMark::eventFilter(QObject* /*watched*/, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            shown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                     reason == Qt::ShortcutFocusReason;
+            control_.update();
+            break;
+        }
+        case QEvent::FocusOut:
+            shown_ = false;
+            control_.update();
+            break;
+        case QEvent::KeyPress:
+            if (!shown_ && control_.hasFocus()) {
+                shown_ = true;
+                control_.update();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 void FocusMark::Paint(const QColor& colour, int inset) const {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 
-class QFocusEvent;
 class QWidget;
 
 namespace brisvane::ui {
@@ -15,19 +15,19 @@ namespace brisvane::ui {
 // has the focus. As on Windows, it shows only for a keyboard user: once Tab
 // (or a shortcut) brought the focus, or a key was pressed on the control. A
 // control that got the focus by a click or by its window's opening looks
-// exactly as it does without the focus.
-class FocusMark {
+// exactly as it does without the focus. It follows the control's focus and
+// keys itself; the control calls Paint.
+class FocusMark : public QObject {
 public:
-    explicit FocusMark(QWidget& control) : control_(control) {}
-
-    // Called from the control's focus and key handlers.
-    void FocusIn(const QFocusEvent& event);
-    void FocusOut();
-    void KeyPressed();
+    explicit FocusMark(QWidget& control);
 
     // Draws the mark, when it shows, just inside the control's edge `inset`
     // pixels in; called at the end of the control's paint handler.
     void Paint(const QColor& colour, int inset = 0) const;
+
+protected:
+    // Sees the control's focus and key events before the control does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget& control_;
