@@ -12,6 +12,7 @@
 #include "desktop/ring_notice.h"
 #include "desktop/single_instance.h"
 #include "desktop/sleep_inhibitor.h"
+#include "desktop/tell_once.h"
 #include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
 #include "platform/local_clock.h"
@@ -107,12 +108,9 @@ int main(int argc, char** argv) {
         // Why a ring sounded the plain beep, said once: each ring of a run
         // without a sound server would say the same.
         QObject::connect(&sound, &brisvane::desktop::AlarmSound::fellBack, &app,
-                         [told = false](const QString& reason) mutable {
-                             if (told) return;
-                             told = true;
-                             std::fprintf(stderr, "%s: the alarm sounds as the plain beep: %s\n",
-                                          qPrintable(QString::fromUtf16(kProgramName)),
-                                          qPrintable(reason));
+                         [tell = brisvane::desktop::TellOnce()](const QString& reason) mutable {
+                             tell(QStringLiteral("%1: the alarm sounds as the plain beep: %2")
+                                      .arg(QString::fromUtf16(kProgramName), reason));
                          });
         brisvane::desktop::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
         brisvane::desktop::DesktopRingNotice ringNotice(QString::fromUtf16(kProgramName),

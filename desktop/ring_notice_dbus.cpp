@@ -4,6 +4,8 @@
 
 #include "desktop/ring_notice.h"
 
+#include "desktop/tell_once.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -12,7 +14,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -29,8 +30,6 @@ const QString kOwnBusConnection = QStringLiteral("brisvane-ring-notice");
 const QString kDefaultAction = QStringLiteral("default");
 // The server's urgency levels: 0 low, 1 normal, 2 critical.
 constexpr uchar kCritical = 2;
-
-void ToStandardError(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
 
 // One Notify call on its way, the receiver of its answer. QtDBus hands an
 // answer to a receiver named with the call in the order the bus sent the
@@ -74,7 +73,7 @@ public:
         : applicationName_(std::move(applicationName)),
           applicationId_(std::move(applicationId)),
           busAddress_(std::move(busAddress)),
-          report_(std::move(report)) {}
+          tell_(std::move(report)) {}
 
     ~Notice() override {
         if (!busAddress_.isEmpty()) QDBusConnection::disconnectFromBus(kOwnBusConnection);
@@ -174,26 +173,18 @@ private:
 
     // Once per run, so a desktop without notices does not fill the log.
     void Tell(const QString& reason) {
-        if (told_) return;
-        told_ = true;
-        const QString message = QStringLiteral("%1: the ring shows no desktop notification: %2")
-                                    .arg(applicationName_, reason);
-        if (report_) {
-            report_(message);
-        } else {
-            ToStandardError(message);
-        }
+        tell_(QStringLiteral("%1: the ring shows no desktop notification: %2")
+                  .arg(applicationName_, reason));
     }
 
     const QString applicationName_;
     const QString applicationId_;
     const QString busAddress_;
-    const Report report_;
+    TellOnce tell_;
     std::function<void()> raiseAlert_;
     QPointer<NotifyCall> pending_;
     uint shownId_ = 0;
     bool listening_ = false;
-    bool told_ = false;
 };
 
 DesktopRingNotice::DesktopRingNotice(QString applicationName, QString applicationId,

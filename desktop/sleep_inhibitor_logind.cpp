@@ -4,6 +4,8 @@
 
 #include "desktop/sleep_inhibitor.h"
 
+#include "desktop/tell_once.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -14,7 +16,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cstdio>
 #include <utility>
 
 namespace brisvane::desktop {
@@ -27,8 +28,6 @@ const QString kOwnBusConnection = QStringLiteral("brisvane-sleep-inhibitor");
 // Marks an Inhibit call with the state of logind and the bus it was sent in.
 constexpr char kGeneration[] = "brisvane-generation";
 
-void ToStandardError(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
-
 }  // namespace
 
 // The lock's life: none, being taken (the call on its way), held (the
@@ -40,7 +39,7 @@ class SystemSleepInhibitor::Lock : public QObject {
 
 public:
     Lock(QString who, QString busAddress, Report report, std::chrono::milliseconds busRetry)
-        : who_(std::move(who)), busAddress_(std::move(busAddress)), report_(std::move(report)) {
+        : who_(std::move(who)), busAddress_(std::move(busAddress)), tell_(std::move(report)) {
         busRetry_.setInterval(busRetry);
         connect(&busRetry_, &QTimer::timeout, this, &Lock::LookForBus);
     }
@@ -164,21 +163,13 @@ private:
 
     void GiveUp(const QString& reason) {
         unavailable_ = true;
-        if (told_) return;
-        told_ = true;
-        const QString message =
-            QStringLiteral("%1: the machine may sleep while the alarm is set: %2")
-                .arg(who_, reason);
-        if (report_) {
-            report_(message);
-        } else {
-            ToStandardError(message);
-        }
+        tell_(QStringLiteral("%1: the machine may sleep while the alarm is set: %2")
+                  .arg(who_, reason));
     }
 
     const QString who_;
     const QString busAddress_;
-    const Report report_;
+    TellOnce tell_;
     QTimer busRetry_;
     QDBusServiceWatcher* logindWatcher_ = nullptr;
     QDBusUnixFileDescriptor descriptor_;
@@ -190,7 +181,6 @@ private:
     bool unavailable_ = false;
     bool connected_ = false;
     bool everConnected_ = false;
-    bool told_ = false;
     bool busWasLost_ = false;
 };
 
