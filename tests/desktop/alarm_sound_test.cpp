@@ -4,6 +4,7 @@
 
 #include "desktop/alarm_sound.h"
 
+#include "support/application_suite.h"
 #include "support/scoped_environment.h"
 
 #include <QCoreApplication>
@@ -24,10 +25,6 @@
 namespace brisvane::desktop {
 namespace {
 
-int argc = 1;
-char programName[] = "alarm_sound_test";
-char* argv[] = {programName, nullptr};
-
 using namespace std::chrono_literals;
 
 // How long a test waits for the sound thread's answer before it fails, and
@@ -37,15 +34,8 @@ constexpr std::chrono::milliseconds kLongBound{kAnswerMilliseconds};
 
 // The sound goes to a PulseAudio server at a path of the test's choosing and
 // to no other kind of output, and the client starts no server of its own.
-class AlarmSoundTest : public ::testing::Test {
+class AlarmSoundTest : public testing::ApplicationSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            application_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-    }
-    static void TearDownTestSuite() { application_.reset(); }
-
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         const QString config = folder_.filePath(QStringLiteral("client.conf"));
@@ -76,7 +66,6 @@ protected:
     bool beepedOnMainThread = false;
 
 private:
-    static inline std::unique_ptr<QCoreApplication> application_;
     QTemporaryDir folder_;
     testing::ScopedEnvironment environment_;
 };

@@ -5,8 +5,8 @@
 #include "desktop/ring_notice.h"
 
 #include "private_bus.h"
+#include "support/application_suite.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -19,10 +19,6 @@
 
 namespace brisvane::desktop {
 namespace {
-
-int argc = 1;
-char programName[] = "ring_notice_test";
-char* argv[] = {programName, nullptr};
 
 constexpr int kWaitMilliseconds = PrivateBus::kWaitMilliseconds;
 const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
@@ -53,15 +49,8 @@ public:
     }
 };
 
-class DesktopRingNoticeTest : public ::testing::Test {
+class DesktopRingNoticeTest : public testing::ApplicationSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            application_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-    }
-    static void TearDownTestSuite() { application_.reset(); }
-
     std::unique_ptr<DesktopRingNotice> MakeNotice(const QString& address) {
         return std::make_unique<DesktopRingNotice>(
             QStringLiteral("Brisvane"), QStringLiteral("org.example.Brisvane"), address,
@@ -75,9 +64,6 @@ protected:
     }
 
     QStringList reports;
-
-private:
-    static inline std::unique_ptr<QCoreApplication> application_;
 };
 
 // The notice's fields as the server gets them, the raise on its default

@@ -4,9 +4,9 @@
 
 #include "desktop/single_instance.h"
 
+#include "support/application_suite.h"
 #include "support/scoped_environment.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,23 +28,12 @@
 namespace brisvane::desktop {
 namespace {
 
-int argc = 1;
-char programName[] = "single_instance_test";
-char* argv[] = {programName, nullptr};
-
 constexpr int kWaitMilliseconds = 10000;
 const QString kApplicationId = QStringLiteral("org.example.Brisvane");
 
 // Each test has a runtime folder of its own, so the socket is the test's.
-class SingleInstanceTest : public ::testing::Test {
+class SingleInstanceTest : public testing::ApplicationSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            application_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-    }
-    static void TearDownTestSuite() { application_.reset(); }
-
     void SetUp() override {
         ASSERT_TRUE(runtime_.isValid());
         environment_.Set("XDG_RUNTIME_DIR", runtime_.path().toStdString());
@@ -69,7 +58,6 @@ protected:
     QString socketName_;
 
 private:
-    static inline std::unique_ptr<QCoreApplication> application_;
     testing::ScopedEnvironment environment_;
 };
 

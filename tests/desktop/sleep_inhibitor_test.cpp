@@ -5,8 +5,8 @@
 #include "desktop/sleep_inhibitor.h"
 
 #include "private_bus.h"
+#include "support/application_suite.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QTemporaryDir>
@@ -19,10 +19,6 @@
 
 namespace brisvane::desktop {
 namespace {
-
-int argc = 1;
-char programName[] = "sleep_inhibitor_test";
-char* argv[] = {programName, nullptr};
 
 constexpr int kWaitMilliseconds = PrivateBus::kWaitMilliseconds;
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
@@ -68,15 +64,8 @@ public:
     }
 };
 
-class SystemSleepInhibitorTest : public ::testing::Test {
+class SystemSleepInhibitorTest : public testing::ApplicationSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) {
-            application_ = std::make_unique<QCoreApplication>(argc, argv);
-        }
-    }
-    static void TearDownTestSuite() { application_.reset(); }
-
     std::unique_ptr<SystemSleepInhibitor> MakeInhibitor(
         const QString& address,
         std::chrono::milliseconds busRetry = SystemSleepInhibitor::kBusRetry) {
@@ -94,9 +83,6 @@ protected:
     }
 
     QStringList reports;
-
-private:
-    static inline std::unique_ptr<QCoreApplication> application_;
 };
 
 // The alarm is disarmed before logind's answer comes: the lock it brings is

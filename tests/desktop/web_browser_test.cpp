@@ -4,6 +4,7 @@
 
 #include "desktop/web_browser.h"
 
+#include "support/application_suite.h"
 #include "support/scoped_environment.h"
 
 #include <QFile>
@@ -31,10 +32,6 @@ namespace {
 
 const QString kAddress = QStringLiteral("https://brisvane.example.org/index.html");
 
-int argc = 1;
-char programName[] = "desktop_tests";
-char* argv[] = {programName, nullptr};
-
 // True once no child of this process is left, running or ended: the opener's
 // helper has been waited for. Reaps nothing itself.
 bool NoChildLeft() {
@@ -45,17 +42,17 @@ bool NoChildLeft() {
 // A folder put on PATH, optionally holding an xdg-open that records its
 // arguments and ends with a given status. It first waits for the test's
 // go-ahead, so it records the address only when the caller did not wait for it.
-class OpenInBrowserTest : public ::testing::Test {
+class OpenInBrowserTest : public testing::ApplicationSuite<QGuiApplication> {
 protected:
     static void SetUpTestSuite() {
         platform_ = std::make_unique<testing::ScopedEnvironment>();
         if (std::getenv("QT_QPA_PLATFORM") == nullptr)
             platform_->Set("QT_QPA_PLATFORM", "offscreen");
-        application_ = std::make_unique<QGuiApplication>(argc, argv);
+        ApplicationSuite::SetUpTestSuite();
     }
 
     static void TearDownTestSuite() {
-        application_.reset();
+        ApplicationSuite::TearDownTestSuite();
         platform_.reset();
     }
 
@@ -106,7 +103,6 @@ protected:
     }
 
     static inline std::unique_ptr<testing::ScopedEnvironment> platform_;
-    static inline std::unique_ptr<QGuiApplication> application_;
     QTemporaryDir folder_;
     testing::ScopedEnvironment environment_;
     QStringList failures_;

@@ -4,10 +4,10 @@
 
 #include "platform/desktop_launcher.h"
 
+#include "support/application_suite.h"
 #include "support/scoped_environment.h"
 #include "support/scratch_folder.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,10 +38,6 @@ using namespace std::chrono_literals;
 
 using Outcome = LaunchResult::Outcome;
 constexpr auto kPatience = 10s;
-
-int argc = 1;
-char programName[] = "platform_tests";
-char* argv[] = {programName, nullptr};
 
 // Waits a bounded time for a file that a started program writes.
 bool WaitForFile(const fs::path& file) {
@@ -76,11 +72,8 @@ struct PlayerRun {
 
 // Starts real processes: a recorder script stands in for the player. Each
 // run leaves one record file, written whole under a temporary name first.
-class DesktopLauncherTest : public ::testing::Test {
+class DesktopLauncherTest : public testing::ApplicationSuite<> {
 protected:
-    static void SetUpTestSuite() { application_ = std::make_unique<QCoreApplication>(argc, argv); }
-    static void TearDownTestSuite() { application_.reset(); }
-
     void SetUp() override {
         root_ = fs::canonical(folder_.Path());
         playerDir_ = root_ / "player dir";
@@ -125,7 +118,6 @@ protected:
 
     fs::path Hold() const { return root_ / "hold"; }
 
-    static inline std::unique_ptr<QCoreApplication> application_;
     testing::ScratchFolder folder_;
     testing::ScopedEnvironment environment_;
     fs::path root_, playerDir_, binDir_, records_;
