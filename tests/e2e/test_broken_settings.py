@@ -11,7 +11,7 @@ be started, and the program goes on."""
 
 import os
 
-from harness import ALERT_TITLE, MESSAGE_TITLE, log, wait_for
+from harness import MESSAGE_TITLE, log, wait_for
 
 # Every byte but CR, with LF among them and NUL last.
 BINARY_BYTES = bytes(range(1, 13)) + bytes(range(14, 256)) + b"\0"
@@ -35,12 +35,7 @@ def test_broken_settings(brisvane, accessible, desktop, clock, recorder, sandbox
         the faked clock has jumped to just before 6:30. With report, a
         message may follow the ring."""
         log(f"start with {what}")
-        clock.set("2026-12-22 06:20:00")
-        brisvane.start(faked=True)
-        brisvane.wait_main_window()
-        brisvane.set_alarm("6:30")
-        brisvane.wait_window(ALERT_TITLE, f"the alert window ({what})")
-        clock.set("2026-12-22 06:29:58")
+        brisvane.arm_before_six_thirty()
         accessible.wait('label "WAKE UP !!!"', f"the alarm to ring ({what})")
         assert report or desktop.find_window(MESSAGE_TITLE) is None, f"a message box appeared ({what})"
         brisvane.require_running()

@@ -10,7 +10,7 @@ ring is followed by a report saying so."""
 
 import os
 
-from harness import ALERT_TITLE, MESSAGE_TITLE, log, wait_for
+from harness import MESSAGE_TITLE, log, wait_for
 
 
 def test_nul_settings(brisvane, accessible, desktop, clock, recorder, sandbox, artifacts):
@@ -24,12 +24,7 @@ def test_nul_settings(brisvane, accessible, desktop, clock, recorder, sandbox, a
         """Starts with the settings as they are, rings 6:30 and waits for
         the report after the ring that holds these texts; Enter closes it."""
         log(f"start with {what}")
-        clock.set("2026-12-22 06:20:00")
-        brisvane.start(faked=True)
-        brisvane.wait_main_window()
-        brisvane.set_alarm("6:30")
-        brisvane.wait_window(ALERT_TITLE, f"the alert window ({what})")
-        clock.set("2026-12-22 06:29:58")
+        brisvane.arm_before_six_thirty()
         accessible.wait('label "WAKE UP !!!"', f"the alarm to ring ({what})")
         report = brisvane.wait_window(MESSAGE_TITLE, f"the report after the ring ({what})")
         for text in report_texts:

@@ -8,7 +8,6 @@ front and leaves one main window on screen. After the first program is
 killed (kill -9, its socket left behind), a new start runs as the first."""
 
 import signal
-import subprocess
 
 from harness import MAIN_TITLE, log, wait_for
 
@@ -18,12 +17,8 @@ def test_one_program(brisvane, desktop, other_window, sandbox):
     main = brisvane.wait_main_window()
     other_window.focus()
 
-    second = brisvane.start()
-    try:
-        status = second.wait(10)
-    except subprocess.TimeoutExpired:
-        status = None
-    assert status == 0, f"the second start ended with status {status}, expected 0"
+    brisvane.start()
+    brisvane.expect_exit(0, "a second start", within=10)
     assert brisvane.running(first), f"the first program ended with status {first.returncode}"
 
     def noticed():
@@ -45,8 +40,8 @@ def test_one_program(brisvane, desktop, other_window, sandbox):
     brisvane.wait_main_window()
     assert brisvane.running(third), f"the start after kill -9 ended with status {third.returncode}"
     # Still the only one, and it answers a start after it as the first did.
-    fourth = brisvane.start()
-    assert fourth.wait(10) == 0, f"a start after the new first ended with status {fourth.returncode}"
+    brisvane.start()
+    brisvane.expect_exit(0, "a start after the new first", within=10)
     assert brisvane.running(third), "the new first program ended"
     brisvane.proc = third
     brisvane.exit_program()

@@ -7,7 +7,6 @@ window, the ring brings it up again and it reads WAKE UP; a second start
 then ends with status 0 while the one main window stays."""
 
 import os
-import subprocess
 
 from harness import ALERT_TITLE, BACK_AT, MAIN_TITLE, MESSAGE_TITLE, log, wait_for
 
@@ -37,12 +36,8 @@ def test_ring_after_back(wine, brisvane, desktop, clock, request, artifacts):
     desktop.key("Return")
     desktop.wait_window_gone(MESSAGE_TITLE, "the report after Enter")
 
-    second = brisvane.start(WINE_PROGRAM=exe)
-    try:
-        status = second.wait(30)
-    except subprocess.TimeoutExpired:
-        status = None
-    assert status == 0, f"the second start ended with status {status}, expected 0"
+    brisvane.start(WINE_PROGRAM=exe)
+    brisvane.expect_exit(0, "a second start", within=30)
     assert brisvane.running(first), f"the first program ended with status {first.returncode}"
     windows = desktop.windows(MAIN_TITLE)
     assert [w.id for w in windows] == [main.id], f"main windows on screen after the second start: {windows}"
