@@ -40,12 +40,23 @@ public:
     // How often a bus that went away is looked for while the alarm is armed.
     static constexpr std::chrono::milliseconds kBusRetry{10000};
 
+    // What the lock keeps from happening.
+    enum class What {
+        // While an alarm is armed: sleep on its own ("sleep:idle"; on Windows
+        // the system kept required for as long as the lock is held).
+        Sleep,
+        // From a ring until it is answered: the lid's suspend, which a machine
+        // woken for the ring with its lid closed would otherwise go back to
+        // ("handle-lid-switch"; on Windows the display turned on once).
+        LidSwitch,
+    };
+
     // `who` names the program in the lock. Tests pass the address of a bus of
     // their own, take the message and look for a lost bus more often; by
     // default the lock goes through the system bus and the message to
     // standard error.
-    explicit SystemSleepInhibitor(QString who, QString busAddress = QString(),
-                                  Report report = nullptr,
+    explicit SystemSleepInhibitor(QString who, What what = What::Sleep,
+                                  QString busAddress = QString(), Report report = nullptr,
                                   std::chrono::milliseconds busRetry = kBusRetry);
     ~SystemSleepInhibitor() override;
     SystemSleepInhibitor(const SystemSleepInhibitor&) = delete;

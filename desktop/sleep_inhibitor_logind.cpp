@@ -184,8 +184,8 @@ private:
     bool busWasLost_ = false;
 };
 
-SystemSleepInhibitor::SystemSleepInhibitor(QString who, QString busAddress, Report report,
-                                           std::chrono::milliseconds busRetry)
+SystemSleepInhibitor::SystemSleepInhibitor(QString who, What /*what*/, QString busAddress,
+                                           Report report, std::chrono::milliseconds busRetry)
     : lock_(std::make_unique<Lock>(std::move(who), std::move(busAddress), std::move(report),
                                    busRetry)) {}
 

@@ -11,7 +11,7 @@ namespace brisvane::desktop {
 // Windows: nothing is held.
 class SystemSleepInhibitor::Lock {};
 
-SystemSleepInhibitor::SystemSleepInhibitor(QString /*who*/, QString /*busAddress*/,
+SystemSleepInhibitor::SystemSleepInhibitor(QString /*who*/, What /*what*/, QString /*busAddress*/,
                                            Report /*report*/,
                                            std::chrono::milliseconds /*busRetry*/) {}
 

@@ -70,7 +70,7 @@ protected:
         const QString& address,
         std::chrono::milliseconds busRetry = SystemSleepInhibitor::kBusRetry) {
         return std::make_unique<SystemSleepInhibitor>(
-            QStringLiteral("Brisvane"), address,
+            QStringLiteral("Brisvane"), SystemSleepInhibitor::What::Sleep, address,
             [this](const QString& message) { reports << message; }, busRetry);
     }
 
