@@ -5,6 +5,7 @@
 // The program's entry: wires the real platform services into the main
 // window and runs the event loop until "Exit" or the main window's close box.
 
+#include "app/program.h"
 #include "desktop/alarm_sound.h"
 #include "desktop/beep.h"
 #include "desktop/drives.h"
@@ -23,7 +24,6 @@
 #include "ui/desktop_services.h"
 #include "ui/failure_report.h"
 #include "ui/widgets/window_look.h"
-#include "ui/windows/main_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,6 +59,16 @@ public:
 private:
     const brisvane::desktop::MessageBox& messages_;
     bool failed_ = false;
+};
+
+// The ring's sound: the desktop's alarm sound.
+class AlarmRingSound final : public brisvane::app::RingSound {
+public:
+    explicit AlarmRingSound(brisvane::desktop::AlarmSound& sound) : sound_(sound) {}
+    void Play() override { sound_.Play(); }
+
+private:
+    brisvane::desktop::AlarmSound& sound_;
 };
 
 }  // namespace
@@ -112,34 +122,39 @@ int main(int argc, char** argv) {
                              tell(QStringLiteral("%1: the alarm sounds as the plain beep: %2")
                                       .arg(QString::fromUtf16(kProgramName), reason));
                          });
-        brisvane::desktop::SystemSleepInhibitor sleepInhibitor(QString::fromUtf16(kProgramName));
-        brisvane::desktop::DesktopRingNotice ringNotice(QString::fromUtf16(kProgramName),
-                                                        QString::fromUtf16(kDesktopEntryName));
-
-        brisvane::ui::WindowServices services;
-        services.clock = &clock;
-        services.format = &format;
-        services.launcher = &launcher;
-        services.settings = &settings;
-        services.messages = &messages;
-        services.sleepInhibitor = &sleepInhibitor;
-        services.ringNotice = &ringNotice;
-        brisvane::ui::AlarmRingSound ringSound(sound);
+        const QString name = QString::fromUtf16(kProgramName);
+        const QString entryName = QString::fromUtf16(kDesktopEntryName);
+        brisvane::desktop::SystemSleepInhibitor sleepLock(name);
+        brisvane::desktop::SystemSleepInhibitor lidLock(
+            name, brisvane::desktop::SystemSleepInhibitor::What::LidSwitch);
+        brisvane::desktop::DesktopRingNotice ringNotice(name, entryName);
+        AlarmRingSound ringSound(sound);
         const brisvane::ui::SystemShortPaths shortPaths;
         const brisvane::ui::DesktopWebBrowser browser;
         const brisvane::ui::DesktopDrives drives;
-        services.sound = &ringSound;
-        services.shortPaths = &shortPaths;
-        services.browser = &browser;
-        services.drives = &drives;
-        services.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
 
-        brisvane::ui::MainWindow window(services);
-        QObject::connect(&instance, &brisvane::desktop::SingleInstance::raiseRequested, &window,
-                         &brisvane::ui::MainWindow::ShowMainWindow);
-        QObject::connect(&window, &brisvane::ui::MainWindow::programEnded, &app,
+        brisvane::app::ProgramServices services;
+        brisvane::ui::WindowServices& windows = services.windows;
+        windows.clock = &clock;
+        windows.format = &format;
+        windows.launcher = &launcher;
+        windows.settings = &settings;
+        windows.messages = &messages;
+        windows.shortPaths = &shortPaths;
+        windows.browser = &browser;
+        windows.drives = &drives;
+        windows.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
+        services.sleepLock = &sleepLock;
+        services.lidLock = &lidLock;
+        services.ringNotice = &ringNotice;
+        services.sound = &ringSound;
+
+        brisvane::app::Program program(services);
+        QObject::connect(&instance, &brisvane::desktop::SingleInstance::raiseRequested,
+                         &program.Window(), &brisvane::ui::MainWindow::ShowMainWindow);
+        QObject::connect(&program, &brisvane::app::Program::ended, &app,
                          [] { QCoreApplication::exit(0); });
-        window.show();
+        program.Start();
         return QApplication::exec();
     } catch (...) {
         app.Fail(brisvane::ui::FailureText(std::current_exception()));

@@ -7,22 +7,12 @@
 // The real services behind the windows' seams: the desktop's and the
 // platform's own functions, passed on unchanged.
 
-#include "desktop/alarm_sound.h"
 #include "desktop/drives.h"
 #include "desktop/web_browser.h"
 #include "platform/short_path.h"
 #include "ui/window_services.h"
 
 namespace brisvane::ui {
-
-class AlarmRingSound final : public RingSound {
-public:
-    explicit AlarmRingSound(desktop::AlarmSound& sound) : sound_(sound) {}
-    void Play() override { sound_.Play(); }
-
-private:
-    desktop::AlarmSound& sound_;
-};
 
 class SystemShortPaths final : public ShortPaths {
 public:

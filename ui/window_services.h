@@ -17,20 +17,10 @@ class ProgramLauncher;
 class SettingsStore;
 namespace desktop {
 class MessageBox;
-class RingNotice;
-class SleepInhibitor;
 }  // namespace desktop
 }  // namespace brisvane
 
 namespace brisvane::ui {
-
-// The sound of a ring.
-class RingSound {
-public:
-    virtual ~RingSound() = default;
-    // Starts the sound and returns at once.
-    virtual void Play() = 0;
-};
 
 class ShortPaths {
 public:
@@ -67,12 +57,6 @@ struct WindowServices {
     const ProgramLauncher* launcher = nullptr;
     const SettingsStore* settings = nullptr;
     const desktop::MessageBox* messages = nullptr;
-    // Held while an alarm is armed, so the machine stays awake for it.
-    desktop::SleepInhibitor* sleepInhibitor = nullptr;
-    // Tells the desktop of a ring beside the alert window; none where the
-    // desktop has no notices.
-    desktop::RingNotice* ringNotice = nullptr;
-    RingSound* sound = nullptr;
     const ShortPaths* shortPaths = nullptr;
     const WebBrowser* browser = nullptr;
     // None offers no drives.

@@ -102,14 +102,14 @@ TEST_F(MainWindowTest, PressOnSetAlarmArmsTheTypedAlarmAndPressOnExitEndsTheProg
     Accessible(Find<QWidget>("Image2"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_FALSE(window->State().AlarmTime.has_value()) << "not before the reader has its answer";
+    EXPECT_FALSE(State().AlarmTime.has_value()) << "not before the reader has its answer";
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window->State().AlarmTime.has_value());
-    EXPECT_EQ(*window->State().AlarmTime, At(7, 15));
+    ASSERT_TRUE(State().AlarmTime.has_value());
+    EXPECT_EQ(*State().AlarmTime, At(7, 15));
     ASSERT_NE(Alert(), nullptr);
     EXPECT_TRUE(Alert()->isVisible());
 
-    QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+    QSignalSpy ended(window, &ui::MainWindow::programEnded);
     Accessible(Find<QWidget>("Image1"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
@@ -193,7 +193,7 @@ TEST_F(EveryWindowTest, TheLocatorListsAreNamedAsTheirFramesRead) {
 TEST_F(MainWindowTest, TheDisplaysTellWhereEachCharacterIsDrawn) {
     Start();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     FireTimer();
     SetAlarm(QStringLiteral("6:30"));
     for (const char* name : {"Label1", "Label2"}) {

@@ -8,5 +8,5 @@ brisvane_add_test(window_access_tests
     ${CMAKE_CURRENT_LIST_DIR}/accessibility_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dark_palette_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/keyboard_test.cpp
-  LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
+  LIBS brisvane_app brisvane_gui_test_main Qt6::Test
   LABELS gui)

@@ -54,7 +54,8 @@ class DarkPaletteTest : public EveryWindowTest {
 protected:
     DarkPaletteTest() { QApplication::setPalette(DarkPalette()); }
     ~DarkPaletteTest() override {
-        window.reset();
+        window = nullptr;
+        program.reset();
         FlushDeletes();
         QApplication::setPalette(original_);
     }

@@ -31,7 +31,7 @@ protected:
         FireTimer();
         SetAlarm(QStringLiteral("6:30"));
         for (const char* item : {"mnump3", "mnusong", "mnucredits"}) Find<QAction>(item)->trigger();
-        std::vector<QWidget*> windows{window.get()};
+        std::vector<QWidget*> windows{window};
         for (const char* form : {"Form2", "Form3", "Form4", "Form5"}) {
             auto* other = window->findChild<QWidget*>(QString::fromLatin1(form));
             EXPECT_NE(other, nullptr) << form;

@@ -101,12 +101,12 @@ TEST_F(EveryWindowTest, SpaceEnterAndReturnOnAPictureButtonActAsAClick) {
     entry->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(entry, QStringLiteral("7:15"));
     QTest::keyClick(entry, Qt::Key_Return);
-    EXPECT_EQ(*window->State().AlarmTime, At(6, 30)) << "Enter in the entry box arms nothing";
+    EXPECT_EQ(*State().AlarmTime, At(6, 30)) << "Enter in the entry box arms nothing";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(FocusName(), QStringLiteral("Image2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(*window->State().AlarmTime, At(7, 15));
+    EXPECT_EQ(*State().AlarmTime, At(7, 15));
     ASSERT_NE(Alert(), nullptr);
     EXPECT_TRUE(Alert()->isVisible());
 
@@ -115,7 +115,7 @@ TEST_F(EveryWindowTest, SpaceEnterAndReturnOnAPictureButtonActAsAClick) {
     entry->setText(QStringLiteral("8:00"));
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QApplication::sendEvent(setAlarm, &repeat);
-    EXPECT_EQ(*window->State().AlarmTime, At(7, 15));
+    EXPECT_EQ(*State().AlarmTime, At(7, 15));
 
     QWidget* alert = Alert();
     Activate(*alert);
@@ -130,7 +130,7 @@ TEST_F(EveryWindowTest, SpaceEnterAndReturnOnAPictureButtonActAsAClick) {
     QTest::keyClick(Find<QWidget>("Image1"), Qt::Key_X);
     QTest::keyClick(Find<QWidget>("Image1"), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(window->isVisible());
-    QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+    QSignalSpy ended(window, &ui::MainWindow::programEnded);
     QTest::keyClick(Find<QWidget>("Image1"), Qt::Key_Space);
     EXPECT_EQ(ended.size(), 1);
 }

@@ -15,5 +15,5 @@ brisvane_add_test(locator_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/credits_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/locator_layout_test.cpp
     ${locator_browsing_test}
-  LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
+  LIBS brisvane_app brisvane_gui_test_main Qt6::Test
   LABELS gui)

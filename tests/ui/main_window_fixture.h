@@ -7,6 +7,7 @@
 // A main window wired to the fakes of WindowTest. The real timer is stopped;
 // tests fire its timeout themselves.
 
+#include "app/program.h"
 #include "ui/windows/alert_window.h"
 #include "ui/windows/main_window.h"
 #include "window_test.h"
@@ -27,24 +28,30 @@ namespace brisvane::testing {
 class MainWindowTest : public WindowTest {
 protected:
     ~MainWindowTest() override {
-        window.reset();
+        window = nullptr;
+        program.reset();
         FlushDeletes();
     }
 
-    // Creates the window as the program does; Form_Load runs here.
+    // Creates the program on the fakes and starts it as its entry does,
+    // without showing the main window; Form_Load runs here.
     ui::MainWindow& Start() {
-        window = std::make_unique<ui::MainWindow>(services);
+        program = std::make_unique<app::Program>(programServices);
+        window = &program->Window();
+        program->Alarm().Start();
         timerRanFromLoad = Timer()->isActive();
         Timer()->stop();
         return *window;
     }
+
+    const AlarmState& State() const { return program->Alarm().State(); }
 
     template <typename Widget>
     Widget* Find(const char* name) const {
         return window->findChild<Widget*>(QString::fromLatin1(name));
     }
 
-    QTimer* Timer() const { return Find<QTimer>("Timer1"); }
+    QTimer* Timer() const { return program->Alarm().findChild<QTimer*>(QStringLiteral("Timer1")); }
     QString Text(const char* label) const { return Find<QLabel>(label)->text(); }
 
     // One timeout of Timer1, as the event loop would deliver it.
@@ -80,7 +87,8 @@ protected:
         store.WriteSetting(kPlayerFileFile, saved.PlayerFile);
     }
 
-    std::unique_ptr<ui::MainWindow> window;
+    std::unique_ptr<app::Program> program;
+    ui::MainWindow* window = nullptr;
     bool timerRanFromLoad = false;
 };
 

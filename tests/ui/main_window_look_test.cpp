@@ -231,13 +231,13 @@ TEST_F(MainWindowTest, EveryControlLooksAsDesigned) {
     EXPECT_TRUE(Find<QGroupBox>("Frame1")->children().isEmpty());
     EXPECT_EQ(client->palette().color(QPalette::Window), kBlack);
     EXPECT_TRUE(client->autoFillBackground());
-    EXPECT_EQ(Timer()->parent(), window.get());
+    EXPECT_EQ(Timer()->parent(), &program->Alarm());
 }
 
 TEST_F(MainWindowTest, TheWindowIsCentredResizableAndNeverMovesItsControls) {
     Start();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Brisvane "));
     EXPECT_FALSE(window->windowIcon().isNull());
@@ -311,7 +311,8 @@ TEST_F(MainWindowTest, TheMenuBarIsAsDesigned) {
 
 TEST_F(MainWindowTest, TheAlertWindowLooksAsDesigned) {
     Start();
-    window->SetAlertLowerText(std::string());
+    // Its first text makes the alert window, hidden.
+    emit program->Alarm().alertLowerTextChanged(QString());
     ui::AlertWindow* alert = Alert();
     ASSERT_NE(alert, nullptr);
     for (const Control& control : kAlertControls) ExpectLooksLike(*alert, control);
@@ -320,7 +321,7 @@ TEST_F(MainWindowTest, TheAlertWindowLooksAsDesigned) {
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Full Screen Alert "));
     EXPECT_FALSE(alert->windowIcon().isNull());
     EXPECT_TRUE(alert->isWindow());
-    EXPECT_EQ(alert->parent(), window.get());
+    EXPECT_EQ(alert->parent(), window);
     EXPECT_EQ(alert->palette().color(QPalette::Window), kBlack);
     EXPECT_EQ(alert->size(), QSize(781, 573));
     ExpectCentred(*alert, QSize(781, 573));

@@ -113,8 +113,8 @@ TEST_F(MainWindowMenuTest, TheLocatorsShowTheSavedValuesOnTheirFirstShowingOnly)
         EXPECT_EQ(LocationField(*fresh), QString());
         EXPECT_EQ(fresh->findChild<ui::DirectoryList*>()->Path(), MusicFolder());
     }
-    EXPECT_EQ(window->State().SongPath, kSaved.Song);
-    EXPECT_EQ(window->State().PlayerFile, kSaved.PlayerFile);
+    EXPECT_EQ(State().SongPath, kSaved.Song);
+    EXPECT_EQ(State().PlayerFile, kSaved.PlayerFile);
 }
 
 struct HelpCase {
@@ -187,7 +187,7 @@ TEST_F(MainWindowMenuTest, ASettingsWriteThatFailsIsReportedAndTheProgramGoesOn)
         << report.toStdString();
 
     EXPECT_TRUE(Timer()->isActive());
-    EXPECT_EQ(window->State().AlarmTime, At(7, 0));
+    EXPECT_EQ(State().AlarmTime, At(7, 0));
     EXPECT_EQ(Locators("Form4").value(0), song);
     EXPECT_TRUE(song->isVisible());
     EXPECT_TRUE(window->isVisible());

@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, LoadHandsTheSavedSettingsToTheStateAndTheHiddenLocators) 
     WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
     Start();
 
-    const AlarmState& state = window->State();
+    const AlarmState& state = State();
     EXPECT_FALSE(state.AlarmTime);
     EXPECT_EQ(state.SongPath, "/music/wake.mp3");
     EXPECT_EQ(state.PlayerDir, "/opt/player/");
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TheTimerRunsTheTick) {
     FireTimer();
 
     EXPECT_EQ(Text("Label1"), QStringLiteral("07:15:30"));
-    EXPECT_EQ(window->State().ClockText, "07:15:30");
+    EXPECT_EQ(State().ClockText, "07:15:30");
     // The first tick brings the alert window into being, hidden.
     ASSERT_NE(Alert(), nullptr);
     EXPECT_FALSE(Alert()->isVisible());
@@ -148,7 +148,7 @@ TEST_P(SetAlarmTest, ArmsTheTypedTimeAndShowsTheAlert) {
 
     SetAlarm(QString::fromLatin1(entry.entry), entry.pm);
 
-    EXPECT_EQ(window->State().AlarmTime, entry.armed);
+    EXPECT_EQ(State().AlarmTime, entry.armed);
     EXPECT_EQ(Text("Label2"), QString::fromLatin1(entry.shown));
     EXPECT_TRUE(messages.shown.isEmpty());
     ASSERT_NE(Alert(), nullptr);
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, AnInvalidEntryDisarmsAfterTheMessageAndStillShowsTheAlert
     Start();
     clock.Set(At(9, 0));
     SetAlarm(QStringLiteral("6:30"));
-    ASSERT_TRUE(window->State().AlarmTime);
+    ASSERT_TRUE(State().AlarmTime);
 
     // The timer keeps ticking while the message is open; those ticks find
     // no alarm armed, so the past 6:30 does not ring.
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, AnInvalidEntryDisarmsAfterTheMessageAndStillShowsTheAlert
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("The time you entered was not valid.")});
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(launcher.launches.empty());
-    EXPECT_FALSE(window->State().AlarmTime);
+    EXPECT_FALSE(State().AlarmTime);
     EXPECT_EQ(Find<QLineEdit>("Text1")->text(), QString());
     EXPECT_EQ(Text("Label2"), QString());
     ASSERT_NE(Alert(), nullptr);
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, EnterInTheEntryBoxArmsNothing) {
     QTest::keyClick(text1, Qt::Key_Return);
     QTest::keyClick(text1, Qt::Key_Enter);
 
-    EXPECT_FALSE(window->State().AlarmTime);
+    EXPECT_FALSE(State().AlarmTime);
     EXPECT_EQ(Alert(), nullptr);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -278,7 +278,7 @@ void ProcessEvents() {
 TEST_F(MainWindowTest, EachTickPaintsTheClockDisplayOnce) {
     Start();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ProcessEvents();
     PaintWatch watch(*Find<QLabel>("Label1"));
 
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, TheRingComesJustAfterTheClockDisplayIsPainted) {
     WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
     Start();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     clock.Set(At(6, 29, 59));
     SetAlarm(QStringLiteral("6:30"));
     Alert()->hide();
@@ -393,7 +393,7 @@ TEST_P(PlayerNotStartedTest, IsReportedAfterTheRingWhichGoesOn) {
     EXPECT_EQ(lowerTextWhenReported, QString::fromLatin1(kWakeUpText));
     EXPECT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:02"));
-    EXPECT_EQ(window->State().AlarmTime, At(7, 0));
+    EXPECT_EQ(State().AlarmTime, At(7, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -504,8 +504,8 @@ TEST_F(MainWindowTest, ASavedNameHoldingANulByteIsReportedAtTheRing) {
         launcher.launches.clear();
         messages.shown.clear();
         Start();
-        ASSERT_EQ(window->State().PlayerFile, c.saved.PlayerFile);
-        ASSERT_EQ(window->State().SongPath, c.saved.Song);
+        ASSERT_EQ(State().PlayerFile, c.saved.PlayerFile);
+        ASSERT_EQ(State().SongPath, c.saved.Song);
         clock.Set(At(6, 59));
         SetAlarm(QStringLiteral("7:00"));
         clock.Set(At(7, 0, 1));
@@ -563,8 +563,8 @@ TEST_F(MainWindowTest, StartUpWithHugeSettingsFilesIsQuickAndSmall) {
     const auto took = std::chrono::steady_clock::now() - started;
     const long grew = PeakMemoryKilobytes() - before;
 
-    EXPECT_EQ(window->State().SongPath, "");
-    EXPECT_EQ(window->State().PlayerFile, "");
+    EXPECT_EQ(State().SongPath, "");
+    EXPECT_EQ(State().PlayerFile, "");
     EXPECT_LT(took, std::chrono::milliseconds(1000));
     EXPECT_LT(grew, 64 * 1024) << "kilobytes";
     std::cout << "start-up with four 200 MB settings files: "
@@ -761,7 +761,7 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramWhateverIsOpen) {
         Find<QAction>("mnump3")->trigger();
         SetAlarm(QStringLiteral("6:30"));
         const QList<QWidget*> open = {Alert(), LocatorNamed(*window, "Form3")};
-        QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+        QSignalSpy ended(window, &ui::MainWindow::programEnded);
 
         if (exitPicture) {
             Click(Find<QWidget>("Image1"));
@@ -826,7 +826,7 @@ TEST_F(MainWindowTest, AFailingTickIsReportedOnceAndTheProgramGoesOnArmed) {
     Start();
     window->show();
     SetAlarm(QStringLiteral("8:00"));
-    QSignalSpy ended(window.get(), &ui::MainWindow::programEnded);
+    QSignalSpy ended(window, &ui::MainWindow::programEnded);
 
     // The timer keeps ticking while the report is open and every tick fails
     // again; those failures must not stack further reports.
@@ -843,7 +843,7 @@ TEST_F(MainWindowTest, AFailingTickIsReportedOnceAndTheProgramGoesOnArmed) {
     failingClock.failing = false;
     FireTimer();
     EXPECT_EQ(Text("Label1"), QStringLiteral("07:00:05"));
-    EXPECT_EQ(window->State().AlarmTime, At(8, 0));
+    EXPECT_EQ(State().AlarmTime, At(8, 0));
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(window->isVisible());
 }

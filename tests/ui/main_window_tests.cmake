@@ -8,7 +8,8 @@ brisvane_add_test(main_window_tests
     main_window_test.cpp
     main_window_look_test.cpp
     main_window_menus_test.cpp
+    program_test.cpp
     single_window_test.cpp
     tick_cursor_blink_test.cpp
-  LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
+  LIBS brisvane_app brisvane_gui_test_main Qt6::Test
   LABELS gui)

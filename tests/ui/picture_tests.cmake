@@ -6,7 +6,7 @@
 # on a screen scaled by 2; and, on Linux, the committed files themselves.
 brisvane_add_test(picture_scale_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_scale_test.cpp
-  LIBS brisvane_ui brisvane_gui_test_main Qt6::Test
+  LIBS brisvane_app brisvane_gui_test_main Qt6::Test
   LABELS gui)
 target_compile_definitions(picture_scale_tests PRIVATE BRISVANE_SCREEN_SCALE=1)
 
@@ -18,7 +18,7 @@ if(WIN32)
 endif()
 brisvane_add_test(picture_scale_2x_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/picture_scale_test.cpp
-  LIBS brisvane_ui brisvane_scaled_gui_test_main Qt6::Test
+  LIBS brisvane_app brisvane_scaled_gui_test_main Qt6::Test
   LABELS gui)
 target_compile_definitions(picture_scale_2x_tests PRIVATE BRISVANE_SCREEN_SCALE=2)
 

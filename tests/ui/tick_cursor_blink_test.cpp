@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         Start();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         entry = Find<QLineEdit>("Text1");
         ASSERT_EQ(QApplication::focusWidget(), entry);
         off = Find<QTimer>("CursorOffTimer");

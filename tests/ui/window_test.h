@@ -7,14 +7,16 @@
 // The fixture every window test starts from: window services made of fakes.
 // A clock moved by hand, a plain time format, a launcher that records, a
 // message box that answers at once, a settings folder of the test's own, a
-// sleep inhibitor and a ring notice that record, a beep that is counted, a browser that
-// records the addresses it gets (and can give up at once or later) and a
-// drive list the test chooses. Short paths are the system's own, over the
-// test's own files. The current directory is put back when the test ends.
+// sleep lock, a lid lock, a wake-up and a ring notice that record, a beep that is counted, a
+// browser that records the addresses it gets (and can give up at once or later) and a drive list
+// the test chooses. Short paths are the system's own, over the test's own files. The current
+// directory is put back when the test ends.
 
+#include "app/program_services.h"
 #include "platform/short_path.h"
 #include "recording_ring_notice.h"
 #include "recording_sleep_inhibitor.h"
+#include "recording_wake_timer.h"
 #include "scripted_message_box.h"
 #include "settings/settings_files.h"
 #include "support/test_fakes.h"
@@ -41,7 +43,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace brisvane::testing {
 
 // The desktop services, each answered by the test's own function.
-struct TestSound : ui::RingSound {
+struct TestSound : app::RingSound {
     void Play() override { play(); }
     std::function<void()> play;
 };
@@ -68,8 +70,10 @@ protected:
         services.launcher = &launcher;
         services.settings = &store;
         services.messages = &messages;
-        services.sleepInhibitor = &sleepInhibitor;
-        services.ringNotice = &ringNotice;
+        programServices.sleepLock = &sleepInhibitor;
+        programServices.lidLock = &lidLock;
+        programServices.wakeTimer = &wakeTimer;
+        programServices.ringNotice = &ringNotice;
         sound.play = [this] { ++beeps; };
         browser.open = [this](const QString& url,
                               const std::function<void(const QString&)>& failed) {
@@ -78,7 +82,7 @@ protected:
             if (!browserStarts) failed(QStringLiteral("no web browser could be started"));
         };
         driveList.list = [this] { return drives; };
-        services.sound = &sound;
+        programServices.sound = &sound;
         services.shortPaths = &shortPaths;
         services.browser = &browser;
         services.drives = &driveList;
@@ -107,6 +111,8 @@ protected:
     RecordingLauncher launcher;
     ScriptedMessageBox messages;
     RecordingSleepInhibitor sleepInhibitor;
+    RecordingSleepInhibitor lidLock;
+    RecordingWakeTimer wakeTimer;
     RecordingRingNotice ringNotice;
     TestSound sound;
     TestShortPaths shortPaths;
@@ -118,7 +124,9 @@ protected:
     // What the last opener was given to call should it give up later.
     std::function<void(const QString&)> openerGivesUp;
     QStringList drives{QDir::rootPath()};
-    ui::WindowServices services;
+    // The program's services; the windows' own are `services`.
+    app::ProgramServices programServices;
+    ui::WindowServices& services = programServices.windows;
 };
 
 }  // namespace brisvane::testing

@@ -4,13 +4,7 @@
 
 #include "ui/windows/main_window.h"
 
-#include "desktop/ring_notice.h"
-#include "desktop/sleep_inhibitor.h"
-#include "engine/alarm_entry.h"
-#include "engine/alarm_tick.h"
-#include "engine/player_launch.h"
-#include "engine/tick_pace.h"
-#include "engine/time_of_day.h"
+#include "alarm/alarm_clock.h"
 #include "platform/system_text.h"
 #include "settings/settings_files.h"
 #include "ui/failure_report.h"
@@ -33,9 +27,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTimer>
-
-#include <memory>
 
 namespace brisvane::ui {
 namespace {
@@ -173,53 +164,22 @@ QWidget* MakeControl(QWidget* client, const ControlLook& look) {
     return made;
 }
 
-// The report of a ring whose player did not start: which program, from
-// where, and why; or of one that started it without the song. Empty when
-// there is nothing to report.
-QString PlayerNotStartedText(const AlarmState& state, const PlayerStart& start) {
-    // A NUL byte is shown, not taken for the end of the name.
-    const auto shown = [](const std::string& text) {
-        return FromSystemText(text).replace(QChar(u'\0'), QChar(u'\u2400'));
-    };
-    const QString songLeftOut = QStringLiteral("the saved song name holds a NUL byte");
-    if (start.launch.Started()) {
-        if (!start.songLeftOut) return QString();
-        return QStringLiteral(
-                   "The alarm rang and the MP3 player \"%1\" was started, but without the song: "
-                   "%2.")
-            .arg(shown(state.PlayerFile), songLeftOut);
-    }
-    if (state.PlayerFile.empty()) {
-        return QStringLiteral(
-            "The alarm rang, but no MP3 player is set, so no song was played. Choose one with "
-            "\"Set MP3 Player...\" in the Preferences menu.");
-    }
-    QString reason = QString::fromStdString(LaunchFailureReason(start.launch));
-    if (start.songLeftOut) reason += QStringLiteral(", and ") + songLeftOut;
-    if (state.PlayerDir.empty()) {
-        return QStringLiteral("The alarm rang, but the MP3 player \"%1\" could not be started: %2.")
-            .arg(shown(state.PlayerFile), reason);
-    }
-    return QStringLiteral(
-               "The alarm rang, but the MP3 player \"%1\" could not be started from the folder "
-               "\"%2\": %3.")
-        .arg(shown(state.PlayerFile), shown(state.PlayerDir), reason);
-}
-
 }  // namespace
 
-MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
+MainWindow::MainWindow(AlarmClock& alarm, const WindowServices& services, QWidget* parent)
     : QMainWindow(parent),
+      alarm_(alarm),
       services_(services),
       reports_(*services.messages),
       alert_([this] { return MakeAlert(); }),
       playerLocator_([this] {
           return new LocatorWindow(
-              LocatorKind::Player, state_, services_, [this] { ShowMainWindow(); }, this);
+              LocatorKind::Player, alarm_.Settings(), services_, [this] { ShowMainWindow(); },
+              this);
       }),
       songLocator_([this] {
           return new LocatorWindow(
-              LocatorKind::Song, state_, services_, [this] { ShowMainWindow(); }, this);
+              LocatorKind::Song, alarm_.Settings(), services_, [this] { ShowMainWindow(); }, this);
       }),
       credits_([this] {
           return new CreditsWindow(
@@ -241,17 +201,9 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     CentreOnScreen(*this);
 
     RunHandler([this] { Form_Load(); });
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    // Kept to the millisecond: a coarse timer may stray by 5% of its interval.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(kTickMilliseconds);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
-    Timer1->start();
-    PaceTimer();
     // While the entry has the focus its cursor blinks on the tick's wake-ups.
     cursorBlink_ = new TickCursorBlink(*Text1, *services_.clock);
+    FollowAlarm();
 }
 
 MainWindow::~MainWindow() {
@@ -333,35 +285,47 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::Form_Load() {
-    state_.AlarmTime.reset();
+    AlarmState& state = alarm_.Settings();
+    state.AlarmTime.reset();
     const SavedSettings saved = services_.settings->LoadSettings();
-    state_.SongPath = saved.Song;
+    state.SongPath = saved.Song;
     // Both locators come into being hidden, holding the saved values.
     songLocator_.Get().SetLocation(saved.Song);
     playerLocator_.Get().SetLocation(saved.PlayerLocation);
-    state_.PlayerDir = saved.PlayerDir;
-    state_.PlayerFile = saved.PlayerFile;
+    state.PlayerDir = saved.PlayerDir;
+    state.PlayerFile = saved.PlayerFile;
     ShowPlayerSettings();
 }
 
-void MainWindow::Timer1_Timer() {
-    inTick_ = true;
-    RunHandler([this] { Tick(state_, *this, Time()); });
-    inTick_ = false;
-    RunRingWork();
-    PaceTimer();
-    cursorBlink_->OnTick();
-    ringFailures_.ReportAll(this, reports_);
+void MainWindow::FollowAlarm() {
+    connect(&alarm_, &AlarmClock::clockTextChanged, Label1, &DisplayLabel::SetValue);
+    connect(&alarm_, &AlarmClock::alarmTextChanged, Label2, &DisplayLabel::SetValue);
+    connect(&alarm_, &AlarmClock::alertUpperTextChanged, this,
+            [this](const QString& text) { alert_.Get().SetUpperText(text); });
+    connect(&alarm_, &AlarmClock::alertLowerTextChanged, this,
+            [this](const QString& text) { alert_.Get().SetLowerText(text); });
+    connect(&alarm_, &AlarmClock::alertRequested, this, [this] {
+        if (!ended_) alert_.Get().ShowMaximizedInFront();
+    });
+    connect(&alarm_, &AlarmClock::invalidTimeEntered, this, &MainWindow::ShowInvalidTimeMessage);
+    connect(&alarm_, &AlarmClock::entryCleared, Text1, &QLineEdit::clear);
+    connect(&alarm_, &AlarmClock::tickFailed, this, [this](const std::exception_ptr& failure) {
+        RunHandler([&failure] { std::rethrow_exception(failure); });
+    });
+    // A ring's failures wait for the end of its tick: a message box opened
+    // inside the ring would run further ticks before the ring had finished.
+    connect(&alarm_, &AlarmClock::ringing, this, [this] { ringReportsWait_ = true; });
+    connect(&alarm_, &AlarmClock::ticked, this, [this] {
+        cursorBlink_->OnTick();
+        ringReportsWait_ = false;
+        ringFailures_.ReportAll(this, reports_);
+    });
 }
 
 void MainWindow::Image1_Click() { EndProgram(); }
 
 void MainWindow::Image2_Click() {
-    RunHandler([this] {
-        ArmAlarm(state_, *this, Time(), platform::ToSystemText(Text1->text()),
-                 Option1->isChecked());
-    });
-    KeepAwakeWhileArmed();
+    RunHandler([this] { alarm_.Arm(platform::ToSystemText(Text1->text()), Option1->isChecked()); });
 }
 
 void MainWindow::mnump3_Click() {
@@ -384,111 +348,35 @@ void MainWindow::mnuquillon_Click() {
     RunHandler([this] { RunHomepageCommand(this, services_); });
 }
 
-void MainWindow::ShowClockText(const std::string& text) { Label1->SetValue(FromSystemText(text)); }
-
-void MainWindow::ShowAlarmText(const std::string& text) { Label2->SetValue(FromSystemText(text)); }
-
-void MainWindow::AfterTheDisplays(std::function<void()> work) {
-    if (inTick_) {
-        ringWork_.push_back(std::move(work));
-    } else {
-        work();
-    }
-}
-
-void MainWindow::RunRingWork() {
-    if (ringWork_.empty()) return;
-    const std::vector<std::function<void()>> work = std::move(ringWork_);
-    ringWork_.clear();
-    // The new time is on the screen first, in whichever window is in front:
-    // sounding, raising the alert and starting the player take several
-    // milliseconds. The tick's changes wait as update requests.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    // In the tick's order; a failure stops the rest, as it did the tick.
-    RunHandler([&work] {
-        for (const auto& step : work) step();
-    });
-}
-
-void MainWindow::SoundBeep() {
-    // A beep that fails is reported after the tick, and the ring goes on to
-    // write its text and start the player.
-    AfterTheDisplays([this] { ringFailures_.Run([this] { services_.sound->Play(); }); });
-}
-
-void MainWindow::LaunchPlayer() {
-    AfterTheDisplays([this] { StartPlayer(); });
-}
-
-void MainWindow::StartPlayer() {
-    // A player that did not start is reported after the tick; the ring has
-    // beeped and written its text by then. An answer that comes once the tick
-    // is over, when the system has tried to run the player, is reported then.
-    const QPointer<MainWindow> window(this);
-    const auto duringTick = std::make_shared<bool>(true);
-    StartDoc(state_, *services_.launcher, std::string(),
-             [window, duringTick, launched = state_](const PlayerStart& start) {
-                 const QString report = PlayerNotStartedText(launched, start);
-                 if (report.isEmpty() || !window || window->ended_) return;
-                 window->ringFailures_.Add(report);
-                 if (!*duringTick) window->ringFailures_.ReportAll(window, window->reports_);
-             });
-    *duringTick = false;
-}
-
 void MainWindow::ShowInvalidTimeMessage() {
-    // The alarm was disarmed just before: the machine may sleep while the
-    // message waits for the user.
-    KeepAwakeWhileArmed();
     services_.messages->Show(this, QStringLiteral("The time you entered was not valid."));
 }
 
-void MainWindow::ClearEntry() { Text1->clear(); }
-
-void MainWindow::SetAlertUpperText(const std::string& text) {
-    alert_.Get().SetUpperText(FromSystemText(text));
-}
-
-void MainWindow::SetAlertLowerText(const std::string& text) {
-    AfterTheDisplays([this, shown = FromSystemText(text)] { alert_.Get().SetLowerText(shown); });
-}
-
-void MainWindow::ShowAlert() {
-    // An alarm entry whose message was open when the program ended stops here.
+void MainWindow::ReportRingFailure(const QString& report) {
     if (ended_) return;
-    alert_.Get().ShowMaximizedInFront();
+    ringFailures_.Add(report);
+    if (!ringReportsWait_) ringFailures_.ReportAll(this, reports_);
 }
 
-void MainWindow::ShowRingingAlert() {
-    AfterTheDisplays([this] { ShowAlertRinging(); });
-}
-
-void MainWindow::ShowAlertRinging() {
+void MainWindow::ShowRingingAlert(const QString& text) {
     if (ended_) return;
     AlertWindow& alert = alert_.Get();
+    alert.SetLowerText(text);
     alert.ShowMaximizedInFront();
     // The desktop may keep another window in front: the alert then asks for attention.
     alert.DemandAttention();
     alert.AnnounceLowerText();
-    if (services_.ringNotice == nullptr) return;
-    const QPointer<MainWindow> self(this);
-    services_.ringNotice->Show(FromSystemText(state_.AlarmText), [self] {
-        if (self.isNull() || self->ended_) return;
-        if (AlertWindow* shown = self->alert_.Existing()) shown->ShowMaximizedInFront();
-    });
-    ringNoticeShown_ = true;
+}
+
+void MainWindow::RaiseAlert() {
+    if (ended_) return;
+    if (AlertWindow* shown = alert_.Existing()) shown->ShowMaximizedInFront();
 }
 
 AlertWindow* MainWindow::MakeAlert() {
     auto* alert = new AlertWindow([this] { ShowMainWindow(); }, this);
-    connect(alert, &AlertWindow::closed, this, &MainWindow::WithdrawRingNotice);
+    connect(alert, &AlertWindow::closed, this, &MainWindow::alertClosed);
     return alert;
-}
-
-void MainWindow::WithdrawRingNotice() {
-    if (!ringNoticeShown_) return;
-    ringNoticeShown_ = false;
-    services_.ringNotice->Withdraw();
 }
 
 void MainWindow::ShowMainWindow() {
@@ -513,9 +401,7 @@ void MainWindow::RunHandler(const std::function<void()>& handler) {
 void MainWindow::EndProgram() {
     if (ended_) return;
     ended_ = true;
-    Timer1->stop();
-    KeepAwakeWhileArmed();
-    WithdrawRingNotice();
+    alarm_.Stop();
     // The other windows are this one's children and are destroyed with it;
     // they leave the screen now, whatever they were showing. Nothing is saved.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -525,33 +411,11 @@ void MainWindow::EndProgram() {
     emit programEnded();
 }
 
-void MainWindow::KeepAwakeWhileArmed() {
-    if (state_.AlarmTime && !ended_) {
-        services_.sleepInhibitor->Hold(QStringLiteral("Alarm set for ") +
-                                       FromSystemText(state_.AlarmText));
-    } else {
-        services_.sleepInhibitor->Release();
-    }
-}
-
-void MainWindow::PaceTimer() {
-    // A stopped timer stays stopped: the program has ended, or a test drives
-    // the tick by hand.
-    if (!Timer1->isActive()) return;
-    try {
-        Timer1->start(MillisecondsToNextTick(services_.clock->Now().millisecond));
-    } catch (...) {
-        // A clock that cannot be read fails the tick, which reports it; the
-        // timer keeps its last wait.
-    }
-}
-
 void MainWindow::ShowPlayerSettings() {
-    Label6->setText(FromSystemText(state_.SongPath));
-    Label7->setText(FromSystemText(state_.PlayerFile));
-    Label8->setText(FromSystemText(state_.PlayerDir));
+    const AlarmState& state = alarm_.State();
+    Label6->setText(FromSystemText(state.SongPath));
+    Label7->setText(FromSystemText(state.PlayerFile));
+    Label8->setText(FromSystemText(state.PlayerDir));
 }
-
-TimeServices MainWindow::Time() const { return TimeServices{*services_.clock, *services_.format}; }
 
 }  // namespace brisvane::ui

@@ -4,7 +4,6 @@
 
 #pragma once
 
-#include "engine/alarm_state.h"
 #include "ui/failure_report.h"
 #include "ui/one_report_at_a_time.h"
 #include "ui/single_window.h"
@@ -16,15 +15,13 @@
 #include <QMainWindow>
 
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTimer;
 
 namespace brisvane {
-struct TimeServices;
+class AlarmClock;
 }
 
 namespace brisvane::ui {
@@ -32,40 +29,39 @@ namespace brisvane::ui {
 class DisplayLabel;
 class TickCursorBlink;
 
-// The main window (Form1): the clock, the alarm entry and the menus. It owns
-// the one AlarmState and the timer that drives the tick, and answers the
-// engine's outlets, passing the alert's three on to the alert window.
-class MainWindow : public QMainWindow, public AlarmOutlets {
+// The main window (Form1): the clock, the alarm entry and the menus. It shows
+// what the alarm object (alarm/alarm_clock.h) tells it, passing the alert's
+// texts on to the alert window, and hands "Set Alarm" to it.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Loads the saved settings and starts the timer; the caller shows it.
-    explicit MainWindow(const WindowServices& services, QWidget* parent = nullptr);
+    // Loads the saved settings into the alarm's state; the caller starts
+    // the alarm's timer and shows the window.
+    MainWindow(AlarmClock& alarm, const WindowServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    const AlarmState& State() const { return state_; }
 
     // Shows the main window in front, restoring it when minimized. The other
     // windows call this after "Back" and "Ok".
     void ShowMainWindow();
 
-    // The six outlets the main window answers itself.
-    void ShowClockText(const std::string& text) override;
-    void ShowAlarmText(const std::string& text) override;
-    void SoundBeep() override;
-    void LaunchPlayer() override;
-    void ShowInvalidTimeMessage() override;
-    void ClearEntry() override;
-
-    // The alert window's three, passed on to it.
-    void SetAlertUpperText(const std::string& text) override;
-    void SetAlertLowerText(const std::string& text) override;
-    void ShowAlert() override;
-    // The ring's: the alert in front, demanding attention, and the ring notice.
-    void ShowRingingAlert() override;
+    // The ring: the alert in front with `text` ("WAKE UP !!!") below,
+    // created if need be, demanding attention and announcing the text.
+    void ShowRingingAlert(const QString& text);
+    // Brings the alert window to the front again, if it is still open (the
+    // ring notice's action).
+    void RaiseAlert();
+    // Reports a failure of the ring once the tick that rang is over, or at
+    // once when it comes later.
+    void ReportRingFailure(const QString& report);
+    // Ends the program as "Exit" does.
+    void EndProgram();
 
 signals:
-    // "Exit" or the close box: every window is gone and the timer stopped;
+    // The alert window was closed, by "Back" or its close box: the ring is
+    // answered.
+    void alertClosed();
+    // "Exit" or the close box: every window is gone and the alarm stopped;
     // the program's entry leaves the event loop.
     void programEnded();
 
@@ -75,9 +71,9 @@ protected:
 private:
     void BuildControls(QWidget* client);
     void BuildMenus();
+    void FollowAlarm();
 
     void Form_Load();
-    void Timer1_Timer();
     void Image1_Click();
     void Image2_Click();
     void mnump3_Click();
@@ -86,38 +82,20 @@ private:
     void mnuonline_Click();
     void mnuquillon_Click();
 
-    // Within the tick, keeps the ring's outward work for just after the
-    // tick's displays are painted; at other times runs it at once.
-    void AfterTheDisplays(std::function<void()> work);
-    // Paints the tick's displays, then runs the work kept for after them.
-    void RunRingWork();
-    void StartPlayer();
-    void ShowAlertRinging();
+    void ShowInvalidTimeMessage();
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
-    void EndProgram();
     AlertWindow* MakeAlert();
-    // The ring notice goes once the alert it points to has gone.
-    void WithdrawRingNotice();
-    // Holds the sleep inhibitor while an alarm is armed, releases it otherwise.
-    void KeepAwakeWhileArmed();
-    // Sets the running timer's next wait so that it ticks just after the
-    // wall clock's next second.
-    void PaceTimer();
     // Label6, Label7 and Label8 hold the player and song settings, unseen.
     void ShowPlayerSettings();
-    TimeServices Time() const;
 
+    AlarmClock& alarm_;
     const WindowServices& services_;
     OneReportAtATime reports_;
     DeferredFailures ringFailures_;
-    AlarmState state_;
     bool ended_ = false;
-    bool ringNoticeShown_ = false;
-    bool inTick_ = false;
-    std::vector<std::function<void()>> ringWork_;
+    bool ringReportsWait_ = false;
 
-    QTimer* Timer1 = nullptr;
     TickCursorBlink* cursorBlink_ = nullptr;
     DisplayLabel* Label1 = nullptr;  // clock display
     DisplayLabel* Label2 = nullptr;  // alarm display
