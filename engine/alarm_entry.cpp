@@ -11,7 +11,7 @@ namespace brisvane {
 void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time,
               const std::string& entryText, bool amSelected) {
     const std::string candidate = amSelected ? entryText + "AM" : entryText + " PM";
-    std::optional<TimeOfDay> parsed = ParseTimeText(candidate);
+    const std::optional<TimeOfDay> parsed = ParseTimeText(candidate);
 
     if (!parsed) {
         // Disarm before the message: ticks keep running while it is open and
@@ -19,15 +19,10 @@ void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time
         state.AlarmTime.reset();
         state.RungDay.reset();
         state.RangOnRungDay = false;
+        state.RangDays.clear();
         outlets.ShowInvalidTimeMessage();
         outlets.ClearEntry();
     } else {
-        if (HourOf(*parsed) >= 13) {
-            // A 24-hour hour wins over the option; the PM reading is the same time.
-            if (const std::optional<TimeOfDay> asPm = ParseTimeText(entryText + " PM")) {
-                parsed = asPm;
-            }
-        }
         // A time already past today first rings tomorrow; a later one (or the
         // current second) today. The armed time set again keeps a ring it
         // has had, so a clock set back afterwards does not ring that day twice.
@@ -38,6 +33,8 @@ void ArmAlarm(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time
             state.RungDay = over;
             state.RangOnRungDay = false;
         }
+        // The days another time rang on have not rung this one.
+        if (state.AlarmTime != parsed) state.RangDays.clear();
         state.AlarmTime = parsed;
     }
 

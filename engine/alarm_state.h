@@ -7,6 +7,7 @@
 #include "engine/time_of_day.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace brisvane {
@@ -21,6 +22,10 @@ struct AlarmState {
     // (alarm_tick.h) makes it due again if the clock goes back before it.
     std::optional<DayNumber> RungDay;
     bool RangOnRungDay = false;
+    // The days whose occurrence of this alarm time rang in this run: none of
+    // them rings again, whatever the clock does later. One a day, so a year's
+    // run keeps a few kilobytes.
+    std::set<DayNumber> RangDays;
     std::string AlarmText;   // what the alarm display shows
     std::string ClockText;   // what the clock display shows
     std::string SongPath;    // parameter handed to the player

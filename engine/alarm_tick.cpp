@@ -44,10 +44,14 @@ void Tick(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time) {
             // lets the next tick in, which must not ring this one again.
             state.RungDay = due;
             state.RangOnRungDay = true;
-            outlets.SoundBeep();
-            outlets.SetAlertLowerText(kWakeUpText);
-            outlets.ShowRingingAlert();
-            outlets.LaunchPlayer();
+            // A day rings once, even when the clock went back across
+            // midnight after its ring and comes to it again.
+            if (state.RangDays.insert(due).second) {
+                outlets.SoundBeep();
+                outlets.SetAlertLowerText(kWakeUpText);
+                outlets.ShowRingingAlert();
+                outlets.LaunchPlayer();
+            }
         }
     }
 

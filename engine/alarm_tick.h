@@ -49,7 +49,9 @@ DayNumber LatestOccurrenceBefore(TimeOfDay alarm, const LocalTime& now);
 //   tick   day 2 06:30:01   2, rang     rings
 // A date set back before a day that rang starts afresh from the new date,
 // since the ring came on a day the clock had wrong; the alarm is not held
-// back until the clock again reaches the day that rang.
+// back until the clock again reaches the day that rang. But a day that rang
+// never rings again in the run (`RangDays`): set back across midnight after
+// the ring and forward again, the morning that rang stays quiet.
 void Tick(AlarmState& state, AlarmOutlets& outlets, const TimeServices& time);
 
 }  // namespace brisvane

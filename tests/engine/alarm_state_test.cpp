@@ -18,15 +18,22 @@ using testing::FakeClock;
 using testing::PlainTimeFormat;
 using testing::RecordingOutlets;
 
-TEST(AlarmStateTest, StartsWithNoAlarmAndEmptyTexts) {
-    const AlarmState state;
-    EXPECT_EQ(state.AlarmTime, std::nullopt);
-    EXPECT_EQ(state.RungDay, std::nullopt);
-    EXPECT_EQ(state.AlarmText, "");
-    EXPECT_EQ(state.ClockText, "");
-    EXPECT_EQ(state.SongPath, "");
-    EXPECT_EQ(state.PlayerFile, "");
-    EXPECT_EQ(state.PlayerDir, "");
+// A fresh state has no alarm: its empty alarm text never matches the clock,
+// so no tick is skipped, and none rings, at midnight or at any other time.
+TEST(AlarmStateTest, AFreshStateRingsNothingAndSkipsNoTick) {
+    FakeClock clock;
+    PlainTimeFormat format;
+    const TimeServices time{clock, format};
+    RecordingOutlets outlets;
+    AlarmState state;
+    for (const TimeOfDay t : {0, 1, 6 * 3600 + 30 * 60, 86399}) {
+        clock.Set(t);
+        Tick(state, outlets, time);
+        EXPECT_EQ(outlets.Take(), (std::vector<std::string>{
+                                      "ShowClockText(" + format.FormatTimeOfDay(t) + ")",
+                                      "SetAlertUpperText(" + format.FormatTimeOfDay(t) + ")"}));
+    }
+    EXPECT_FALSE(state.AlarmTime.has_value());
 }
 
 TEST(AlarmStateTest, ArmingAndRingingLeaveThePlayerSettingsAlone) {

@@ -195,10 +195,17 @@ const Timeline kTimelines[] = {
      {Arm(1, At(6, 0), "6:30"), TickAt(1, At(6, 30, 1), O::Rings), Arm(1, At(7, 0), "6:45"),
       TickAt(1, At(6, 40), O::Quiet), TickAt(1, At(6, 45, 1), O::Rings),
       TickAt(1, At(6, 45, 2), O::Quiet)}},
-    // The ring came on a date the clock had wrong: the next morning rings.
-    {"DateSetBackADayAfterTheRingRingsTheNextMorning",
+    // Set back across midnight after the ring and forward again: the morning
+    // that rang stays quiet, and the next one rings.
+    {"DateSetBackAcrossMidnightAndForwardRingsThatDayOnce",
      {Arm(1, At(6, 0), "6:30"), TickAt(1, At(6, 30, 1), O::Rings), TickAt(0, At(23, 0), O::Quiet),
-      TickAt(1, At(6, 30, 1), O::Rings), TickAt(1, At(6, 30, 2), O::Quiet)}},
+      TickAt(1, At(6, 30, 1), O::Quiet), TickAt(1, At(6, 30, 2), O::Quiet),
+      TickAt(0, At(23, 30), O::Quiet), TickAt(1, At(7, 0), O::Quiet),
+      TickAt(2, At(6, 30, 1), O::Rings)}},
+    // A new time has not rung on the days the old one did.
+    {"ANewTimeRingsOnADayTheOldOneRang",
+     {Arm(1, At(6, 0), "6:30"), TickAt(1, At(6, 30, 1), O::Rings), TickAt(0, At(23, 0), O::Quiet),
+      Arm(0, At(23, 0), "6:45"), TickAt(1, At(6, 45, 1), O::Rings)}},
     {"NoAlarmNeverRings",
      {TickAt(0, At(0, 0, 0), O::Quiet), TickAt(0, At(6, 30, 0), O::Quiet),
       TickAt(1, At(23, 59, 59), O::Quiet)}},
