@@ -8,6 +8,7 @@
 
 #include "every_window.h"
 
+#include "engine/alarm_tick.h"
 #include "ui/widgets/picture_button.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <map>
 #include <vector>
@@ -210,6 +212,66 @@ TEST_F(EveryWindowTest, EveryWindowIsCentredBeforeItFirstShows) {
             placed.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
     }
+}
+
+}  // namespace
+}  // namespace brisvane::testing
+
+namespace brisvane::testing {
+namespace {
+
+// Keys that the keyboard's focus sends where it is, as a person typing does.
+void Type(const std::vector<Qt::Key>& keys) {
+    for (const Qt::Key key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr ? focus : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+}
+
+// Someone typing when the alarm rings: the keys of the first moments act on
+// nothing, neither on "Back" nor on the main window behind; then Tab reaches
+// "Back" as always. A click on "Back" needs no wait.
+TEST_F(MainWindowTest, KeysTypedAtTheRingDoNotAnswerIt) {
+    Start();
+    window->show();
+    clock.Set(At(6, 29, 50));
+    SetAlarm(QStringLiteral("6:30"));
+    Activate(*Alert());
+    EXPECT_EQ(FocusName(), QStringLiteral("Image1")) << "after arming, Back has the focus";
+
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+    ui::AlertWindow* alert = Alert();
+    ASSERT_NE(alert, nullptr);
+    Activate(*alert);
+    EXPECT_NE(FocusName(), QStringLiteral("Image1"));
+    Type({Qt::Key_Space, Qt::Key_Return, Qt::Key_A, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Enter});
+    ASSERT_EQ(Alert(), alert) << "still up";
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(AlertText("Label1(1)"), QString::fromLatin1(kWakeUpText));
+    EXPECT_EQ(Find<QLineEdit>("Text1")->text(), QStringLiteral("6:30")) << "nothing typed behind";
+    EXPECT_EQ(ringNotice.calls, QStringList{QStringLiteral("Show(06:30:00)")});
+
+    // The guard's moments are over: Tab, then Space, answers it.
+    auto* guard = alert->findChild<QTimer*>(QStringLiteral("KeyGuard"));
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->interval(), ui::AlertWindow::kKeyGuardMilliseconds);
+    guard->stop();
+    Type({Qt::Key_Tab});
+    EXPECT_EQ(FocusName(), QStringLiteral("Image1"));
+    Type({Qt::Key_Space});
+    EXPECT_EQ(Alert(), nullptr);
+    EXPECT_EQ(ringNotice.calls,
+              (QStringList{QStringLiteral("Show(06:30:00)"), QStringLiteral("Withdraw()")}));
+
+    // The next day's ring: a click on Back works at once.
+    clock.SetDay(kFirstDay + 1);
+    FireTimer();
+    ASSERT_NE(Alert(), nullptr);
+    Click(Alert()->findChild<QWidget*>(QStringLiteral("Image1")));
+    EXPECT_EQ(Alert(), nullptr);
 }
 
 }  // namespace

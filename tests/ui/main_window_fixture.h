@@ -57,6 +57,17 @@ protected:
     // One timeout of Timer1, as the event loop would deliver it.
     void FireTimer() const { ASSERT_TRUE(QMetaObject::invokeMethod(Timer(), "timeout")); }
 
+    // The first moments of a ring are over, as the alert's guard says when
+    // its time is up: keys act again, and the ring's reports come.
+    void PassTheKeyGuard() const {
+        ui::AlertWindow* alert = Alert();
+        ASSERT_NE(alert, nullptr);
+        auto* guard = alert->findChild<QTimer*>(QStringLiteral("KeyGuard"));
+        ASSERT_NE(guard, nullptr);
+        guard->stop();
+        ASSERT_TRUE(QMetaObject::invokeMethod(guard, "timeout"));
+    }
+
     // The alert window if it exists; a closed one is deleted first.
     ui::AlertWindow* Alert() const {
         FlushDeletes();

@@ -387,6 +387,8 @@ TEST_P(PlayerNotStartedTest, IsReportedAfterTheRingWhichGoesOn) {
 
     clock.Set(At(7, 0, 1));
     FireTimer();
+    EXPECT_TRUE(messages.shown.isEmpty()) << "not while keys typed at the ring could close it";
+    PassTheKeyGuard();
 
     EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(GetParam().report)});
     EXPECT_EQ(beepsWhenReported, 1);
@@ -442,6 +444,7 @@ TEST_F(MainWindowTest, APlayerThatFailsAfterTheTickIsReportedThen) {
     FireTimer();
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_TRUE(messages.shown.isEmpty());
+    PassTheKeyGuard();
 
     launcher.launches[0].done(
         LaunchResult::OtherFailure("it is not a program this system can run"));
@@ -510,6 +513,7 @@ TEST_F(MainWindowTest, ASavedNameHoldingANulByteIsReportedAtTheRing) {
         SetAlarm(QStringLiteral("7:00"));
         clock.Set(At(7, 0, 1));
         FireTimer();
+        PassTheKeyGuard();
 
         EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(c.report)});
         if (c.launched) {
@@ -801,6 +805,7 @@ TEST_F(MainWindowTest, ABeepThatFailsIsReportedAfterTheRingWhichStartsThePlayerO
 
     clock.Set(At(7, 0, 1));
     FireTimer();
+    PassTheKeyGuard();
 
     EXPECT_EQ(messages.shown,
               QStringList{QStringLiteral("The beep failed: Device or resource busy")});

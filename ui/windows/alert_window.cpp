@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 namespace brisvane::ui {
 namespace {
@@ -49,6 +51,12 @@ AlertWindow::AlertWindow(std::function<void()> showMain, QWidget* parent)
     StackTopMostFirst({back, wakeAt, lower_, upper_});
 
     connect(back, &PictureButton::clicked, this, &AlertWindow::Image1_Click);
+
+    keyGuard_ = new QTimer(this);
+    keyGuard_->setObjectName(QStringLiteral("KeyGuard"));
+    keyGuard_->setSingleShot(true);
+    keyGuard_->setInterval(kKeyGuardMilliseconds);
+    connect(keyGuard_, &QTimer::timeout, this, &AlertWindow::keysCount);
 }
 
 AlertWindow::~AlertWindow() = default;
@@ -67,6 +75,35 @@ void AlertWindow::ShowMaximizedInFront() {
     showMaximized();
     raise();
     activateWindow();
+}
+
+void AlertWindow::ShowRinging() {
+    keyGuard_->start();
+    ShowMaximizedInFront();
+    // The window itself holds the focus, so that no control does; it is no
+    // stop of the Tab chain.
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool AlertWindow::KeysGuarded() const { return keyGuard_->isActive(); }
+
+bool AlertWindow::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            // Keys that the window takes itself (Tab among them) do nothing
+            // while the guard lasts; keys of a control with the focus never
+            // come here.
+            if (keyGuard_->isActive()) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
 }
 
 void AlertWindow::DemandAttention() { QApplication::alert(this); }

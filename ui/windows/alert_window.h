@@ -10,6 +10,7 @@
 
 class QLabel;
 class QCloseEvent;
+class QTimer;
 
 namespace brisvane::ui {
 
@@ -31,6 +32,15 @@ public:
 
     // Maximized, in front, modeless.
     void ShowMaximizedInFront();
+    // As above, for a ring: the person may be typing elsewhere when it comes,
+    // so "Back" does not hold the focus, and the keys of the first moments
+    // (kKeyGuard) act on nothing, neither here nor in the window behind.
+    // After that Tab reaches "Back"; a click on it works at once.
+    void ShowRinging();
+
+    static constexpr int kKeyGuardMilliseconds = 2000;
+    // Within the first moments of a ring, when keys do nothing.
+    bool KeysGuarded() const;
     // Asks the desktop to call the person to this window: the urgency hint
     // on X11, a flashing taskbar button on Windows. Cleared by the desktop
     // once the window is active.
@@ -41,8 +51,11 @@ public:
 signals:
     // The window was closed, by "Back" or its close box.
     void closed();
+    // The first moments of a ring are over: keys act again.
+    void keysCount();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -52,6 +65,7 @@ private:
     QLabel* upper_ = nullptr;  // Label1(0)
     QLabel* lower_ = nullptr;  // Label1(1)
     Announcement* announcement_ = nullptr;
+    QTimer* keyGuard_ = nullptr;
 };
 
 }  // namespace brisvane::ui

@@ -318,7 +318,7 @@ void MainWindow::FollowAlarm() {
     connect(&alarm_, &AlarmClock::ticked, this, [this] {
         cursorBlink_->OnTick();
         ringReportsWait_ = false;
-        ringFailures_.ReportAll(this, reports_);
+        ReportRingFailures();
     });
 }
 
@@ -355,14 +355,28 @@ void MainWindow::ShowInvalidTimeMessage() {
 void MainWindow::ReportRingFailure(const QString& report) {
     if (ended_) return;
     ringFailures_.Add(report);
-    if (!ringReportsWait_) ringFailures_.ReportAll(this, reports_);
+    if (!ringReportsWait_) ReportRingFailures();
+}
+
+void MainWindow::ReportRingFailures() {
+    AlertWindow* alert = alert_.Existing();
+    // A report over a ringing alert waits for its keys to count: a key
+    // typed in the first moments must not close it unread. It stays over
+    // the alert, not over the main window behind it.
+    if (alert != nullptr && alert->KeysGuarded()) {
+        connect(alert, &AlertWindow::keysCount, this, &MainWindow::ReportRingFailures,
+                Qt::UniqueConnection);
+        return;
+    }
+    QWidget* parent = alert != nullptr && alert->isVisible() ? static_cast<QWidget*>(alert) : this;
+    ringFailures_.ReportAll(parent, reports_);
 }
 
 void MainWindow::ShowRingingAlert(const QString& text) {
     if (ended_) return;
     AlertWindow& alert = alert_.Get();
     alert.SetLowerText(text);
-    alert.ShowMaximizedInFront();
+    alert.ShowRinging();
     // The desktop may keep another window in front: the alert then asks for attention.
     alert.DemandAttention();
     alert.AnnounceLowerText();

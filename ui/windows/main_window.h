@@ -83,6 +83,7 @@ private:
     void mnuquillon_Click();
 
     void ShowInvalidTimeMessage();
+    void ReportRingFailures();
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
     AlertWindow* MakeAlert();
