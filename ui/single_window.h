@@ -12,22 +12,6 @@
 
 namespace brisvane::ui {
 
-// Notes that a window's close was accepted: from then on it is only waiting
-// to be deleted, and is no longer the window to hand out.
-class ClosingWatch : public QObject {
-public:
-    // Watches `window`, as its child.
-    explicit ClosingWatch(QWidget& window);
-
-    bool Closing() const { return closing_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool closing_ = false;
-};
-
 // A window that exists at most once: made on first use, deleted when closed,
 // made afresh on the next use. It is a child of its owner, so it goes when
 // the owner goes.
@@ -44,14 +28,15 @@ public:
         if (Existing() == nullptr) {
             window_ = factory_();
             window_->setAttribute(Qt::WA_DeleteOnClose);
-            watch_ = new ClosingWatch(*window_);
         }
         return *window_;
     }
 
     // The window if it exists and is not closing, else none; makes nothing.
     Window* Existing() const {
-        if (window_.isNull() || watch_.isNull() || watch_->Closing()) return nullptr;
+        // A close that was accepted takes the window's WA_DeleteOnClose away
+        // as it hands it to deleteLater, so a window without it is gone.
+        if (window_.isNull() || !window_->testAttribute(Qt::WA_DeleteOnClose)) return nullptr;
         return window_.data();
     }
 
@@ -67,7 +52,6 @@ public:
 private:
     Factory factory_;
     QPointer<Window> window_;
-    QPointer<ClosingWatch> watch_;
 };
 
 // "Back" and "Ok": closes the window, which may delete it, then shows the

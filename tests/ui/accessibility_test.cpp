@@ -77,13 +77,14 @@ TEST_F(EveryWindowTest, PictureButtonsArePushButtonsWhosePressClicks) {
         EXPECT_TRUE(accessible->state().focusable) << "Tab reaches every picture button";
         QAccessibleActionInterface* actions = accessible->actionInterface();
         ASSERT_NE(actions, nullptr);
-        EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
-        // The click comes once the screen reader has had its answer.
+        // The click comes once the screen reader has had its answer: the
+        // button shows itself pressed a moment first.
         QSignalSpy clicks(button, &ui::PictureButton::clicked);
         actions->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(clicks.size(), 0);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(clicks.wait());
         EXPECT_EQ(clicks.size(), 1);
     }
     // Each press did what its click does: every window but the main one
@@ -103,8 +104,7 @@ TEST_F(MainWindowTest, PressOnSetAlarmArmsTheTypedAlarmAndPressOnExitEndsTheProg
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(State().AlarmTime.has_value()) << "not before the reader has its answer";
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(State().AlarmTime.has_value());
+    QTRY_VERIFY(State().AlarmTime.has_value());
     EXPECT_EQ(*State().AlarmTime, At(7, 15));
     ASSERT_NE(Alert(), nullptr);
     EXPECT_TRUE(Alert()->isVisible());
@@ -113,8 +113,7 @@ TEST_F(MainWindowTest, PressOnSetAlarmArmsTheTypedAlarmAndPressOnExitEndsTheProg
     Accessible(Find<QWidget>("Image1"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended.wait());
 }
 
 TEST_F(MainWindowTest, TheEntryBoxAndTheDisplaysAreNamedByTheirCaptions) {

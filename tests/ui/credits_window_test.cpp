@@ -29,8 +29,9 @@ protected:
         window_->show();
     }
 
-    QLabel* Find(const char* name) const {
-        return window_->findChild<QLabel*>(QString::fromUtf8(name));
+    template <typename Widget = QLabel>
+    Widget* Find(const char* name) const {
+        return window_->findChild<Widget*>(QString::fromUtf8(name));
     }
 
     std::unique_ptr<ui::CreditsWindow> window_;
@@ -65,14 +66,15 @@ TEST_F(CreditsWindowTest, ControlsInPlaceStackedAsListedWithTheirLook) {
     window_->resize(680, 556);
     for (const auto& control : controls) {
         SCOPED_TRACE(control.name);
-        QLabel* label = Find(control.name);
+        QWidget* widget = Find<QWidget>(control.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), control.pixels);
+        EXPECT_LT(stacking.indexOf(widget), above);
+        above = stacking.indexOf(widget);
+        if (control.text == nullptr) continue;  // a picture
+        const auto* label = qobject_cast<QLabel*>(widget);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->geometry(), control.pixels);
-        EXPECT_LT(stacking.indexOf(label), above);
-        above = stacking.indexOf(label);
-        if (control.text != nullptr) {
-            EXPECT_EQ(label->text(), QString::fromUtf8(control.text));
-        }
+        { EXPECT_EQ(label->text(), QString::fromUtf8(control.text)); }
         if (control.points > 0) {
             EXPECT_EQ(QFontInfo(label->font()).family(), testing::kArialStandIn)
                 << "Arial or its metric twin";
@@ -167,7 +169,7 @@ TEST_F(CreditsWindowTest, AnOpenerThatGivesUpLaterIsReportedThen) {
 }
 
 TEST_F(CreditsWindowTest, BackClosesAndShowsTheMainWindow) {
-    QTest::mouseClick(Find("Image2"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>("Image2"), Qt::LeftButton);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(mainShown_, 1);
     EXPECT_TRUE(opened.isEmpty());

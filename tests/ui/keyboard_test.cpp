@@ -276,3 +276,69 @@ TEST_F(MainWindowTest, KeysTypedAtTheRingDoNotAnswerIt) {
 
 }  // namespace
 }  // namespace brisvane::testing
+
+namespace brisvane::testing {
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The paints a shown window has waiting are done.
+void PaintWaiting() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+
+// The mark leaves the screen with the focus: the control is painted again
+// when the focus goes, not only when something else repaints it.
+TEST_F(MainWindowTest, TheFocusMarkIsPaintedAwayWhenTheFocusLeaves) {
+    Start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    Activate(*window);
+    for (const char* name : {"Image2", "Label1"}) {
+        SCOPED_TRACE(name);
+        QWidget* control = Find<QWidget>(name);
+        control->setFocus(Qt::TabFocusReason);
+        PaintWaiting();
+        const PaintCount count(*control);
+        Find<QWidget>("Text1")->setFocus(Qt::TabFocusReason);
+        PaintWaiting();
+        EXPECT_GE(count.paints, 1);
+    }
+}
+
+// A click is a press and a release on the control: one that is pressed and
+// let go elsewhere, as a person does who changes their mind, clicks nothing.
+TEST_F(EveryWindowTest, AReleaseOffTheControlIsNoClick) {
+    const std::vector<QWidget*> windows = OpenEveryWindow();
+    const struct {
+        const char* form;
+        const char* control;
+    } clickables[] = {{"Form1", "Image2"}, {"Form5", "Image2"}, {"Form5", "Label2"}};
+    for (const auto& each : clickables) {
+        SCOPED_TRACE(std::string(each.form) + " " + each.control);
+        QWidget* control = Control(*WindowNamed(windows, each.form), each.control);
+        ASSERT_NE(control, nullptr);
+        QSignalSpy clicks(control, SIGNAL(clicked()));
+        ASSERT_TRUE(clicks.isValid());
+        const QPoint inside = control->rect().center();
+        for (const QPoint off : {QPoint(-3, inside.y()), QPoint(control->width() + 3, inside.y()),
+                                 QPoint(inside.x(), control->height() + 3)}) {
+            QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, inside);
+            QTest::mouseMove(control, off);
+            QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, off);
+        }
+        EXPECT_EQ(clicks.size(), 0);
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, inside);
+        EXPECT_EQ(clicks.size(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace brisvane::testing

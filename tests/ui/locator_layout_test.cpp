@@ -50,8 +50,8 @@ std::vector<Control> CommonControls(const char* drive, const char* dir, const ch
         {"Label2", "QLabel", {192, 48, 185, 17}, captionText},
         {"Label1", "QLabel", {192, 72, 225, 17}, "SAVED"},
         {"Image1", "QLabel", banner, nullptr},
-        {"Image2", "QLabel", {88, 304, 72, 29}, nullptr},
-        {"Image3", "QLabel", {272, 304, 46, 26}, nullptr},
+        {"Image2", "QAbstractButton", {88, 304, 72, 29}, nullptr},
+        {"Image3", "QAbstractButton", {272, 304, 46, 26}, nullptr},
     };
 }
 

@@ -79,8 +79,7 @@ QString TextOf(const QWidget& widget) {
 bool IsKind(const QWidget& widget, Kind kind) {
     switch (kind) {
         case Kind::Label:
-            return qobject_cast<const QLabel*>(&widget) &&
-                   !qobject_cast<const ui::PictureButton*>(&widget);
+            return qobject_cast<const QLabel*>(&widget) != nullptr;
         case Kind::TextBox:
             return qobject_cast<const QLineEdit*>(&widget) != nullptr;
         case Kind::Option:
@@ -104,8 +103,7 @@ void ExpectLooksLike(const QWidget& parent, const Control& control) {
     EXPECT_EQ(widget->isVisibleTo(&parent), control.visible);
 
     if (control.kind == Kind::Picture) {
-        const auto* picture = static_cast<const QLabel*>(widget);
-        EXPECT_EQ(picture->pixmap().size(), control.geometry.size());
+        EXPECT_EQ(widget->size(), control.geometry.size());
         return;
     }
 

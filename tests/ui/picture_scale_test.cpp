@@ -69,12 +69,14 @@ TEST_F(BRISVANE_SCALED_WINDOWS, PicturesShowThePixelsDrawnForTheirScale) {
             if (each->objectName() == QLatin1String(expected.form)) owner = each;
         }
         ASSERT_NE(owner, nullptr);
-        const auto* label = owner->findChild<QLabel*>(QString::fromLatin1(expected.control));
-        ASSERT_NE(label, nullptr);
+        auto* control = owner->findChild<QWidget*>(QString::fromLatin1(expected.control));
+        ASSERT_NE(control, nullptr);
 
         const QImage single = PictureFor(expected.picture, 1);
-        EXPECT_EQ(label->size(), single.size()) << "the picture's own size in the window";
-        const QPixmap shown = label->pixmap();
+        EXPECT_EQ(control->size(), single.size()) << "the picture's own size in the window";
+        // A picture shows its pixmap; a picture button paints its picture.
+        const auto* label = qobject_cast<QLabel*>(control);
+        const QPixmap shown = label != nullptr ? label->pixmap() : control->grab();
         EXPECT_EQ(shown.devicePixelRatio(), scale);
         EXPECT_EQ(Pixels(shown.toImage()), Pixels(PictureFor(expected.picture, scale)));
     }

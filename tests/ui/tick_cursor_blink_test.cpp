@@ -6,6 +6,7 @@
 // tick, off from the half second, and the half-second wake-up only while the
 // entry has the focus.
 
+#include "ui/widgets/tick_cursor_blink.h"
 #include "main_window_fixture.h"
 
 #include <QApplication>
@@ -88,6 +89,36 @@ TEST_F(TickCursorBlinkTest, TypingHoldsTheCursorOn) {
     clock.SetMillisecond(501);
     FireOff();
     EXPECT_FALSE(CursorShown());
+}
+
+// A click in the entry shows the cursor at once, in the off half too.
+TEST_F(TickCursorBlinkTest, AClickShowsTheCursor) {
+    TickAt(1, 1);
+    clock.SetMillisecond(501);
+    FireOff();
+    ASSERT_FALSE(CursorShown());
+    clock.SetMillisecond(700);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_TRUE(CursorShown());
+    clock.SetMillisecond(800);
+    FireOff();
+    EXPECT_TRUE(CursorShown()) << "not hidden under the user's hands";
+}
+
+// A desktop that blinks at another rate, or not at all, keeps Qt's blink:
+// the entry's style and Qt's flash time are left alone.
+TEST_F(TickCursorBlinkTest, AnotherBlinkRateIsLeftToQt) {
+    for (const int flashTime : {0, 500, 1200, 999, 1001}) {
+        SCOPED_TRACE(flashTime);
+        QLineEdit other;
+        QStyle* style = other.style();
+        const ui::TickCursorBlink blink(other, clock, flashTime);
+        EXPECT_FALSE(blink.FollowsTheTick());
+        EXPECT_EQ(other.style(), style);
+        EXPECT_EQ(other.findChild<QTimer*>(QStringLiteral("CursorOffTimer")), nullptr);
+    }
+    QLineEdit followed;
+    EXPECT_TRUE(ui::TickCursorBlink(followed, clock, 1000).FollowsTheTick());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "ui/widgets/announcement.h"
 #include "ui/widgets/display_label.h"
-#include "ui/widgets/picture_button.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -17,26 +16,6 @@
 
 namespace brisvane::ui {
 namespace {
-
-// A picture button: a push button whose Press does what a click does.
-class PictureButtonAccessible : public QAccessibleWidget {
-public:
-    explicit PictureButtonAccessible(PictureButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QStringList actionNames() const override { return {pressAction()}; }
-
-    QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
-
-    void doAction(const QString& actionName) override {
-        if (actionName != pressAction()) return;
-        // After the screen reader has had its answer: the click may open a
-        // modal message box, which must not keep the reader waiting.
-        auto* button = static_cast<PictureButton*>(widget());
-        QMetaObject::invokeMethod(
-            button, [button] { emit button->clicked(); }, Qt::QueuedConnection);
-    }
-};
 
 // A display: a read-only text named by its caption, whose value a reader
 // speaks when Tab reaches it (a reader speaks a label's name alone).
@@ -125,9 +104,6 @@ bool IsOwnClass(const QString& className, const QMetaObject& metaObject) {
 }
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (IsOwnClass(className, PictureButton::staticMetaObject)) {
-        return new PictureButtonAccessible(static_cast<PictureButton*>(object));
-    }
     if (IsOwnClass(className, DisplayLabel::staticMetaObject)) {
         return new DisplayAccessible(static_cast<DisplayLabel*>(object));
     }

@@ -4,18 +4,48 @@
 
 #include "ui/widgets/picture_button.h"
 
-#include "ui/widgets/accessibility.h"
-#include "ui/widgets/window_look.h"
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace brisvane::ui {
 
 PictureButton::PictureButton(const QString& objectName, const QString& picturePath,
                              const QString& word, QWidget* parent)
-    : ClickLabel(parent) {
-    InstallAccessibility();
+    : QAbstractButton(parent), picture_(picturePath), size_(QImageReader(picturePath).size()) {
     setObjectName(objectName);
-    ShowPicture(*this, picturePath, word);
-    setToolTip(QString());
+    setAccessibleName(word);
+    setFixedSize(size_);
+    // Tab only: a click gives no focus, so a mouse user never sees the mark.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize PictureButton::sizeHint() const { return size_; }
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool acts = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (acts && (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        // Ctrl+Space and the like are no click.
+        event->ignore();
+        return;
+    }
+    if (key == Qt::Key_Space || !acts) {
+        // Space is the button's own: pressed down, it clicks on its release.
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    // Enter and Return click at once, once for a key held down.
+    event->accept();
+    if (!event->isAutoRepeat()) click();
+}
+
+void PictureButton::paintEvent(QPaintEvent* /*event*/) {
+    {
+        QPainter painter(this);
+        picture_.paint(&painter, rect());
+    }
+    mark_.Paint(palette().color(QPalette::WindowText));
 }
 
 }  // namespace brisvane::ui

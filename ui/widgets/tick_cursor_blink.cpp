@@ -40,10 +40,13 @@ long long Milliseconds(const LocalTime& t) {
 
 }  // namespace
 
-TickCursorBlink::TickCursorBlink(QLineEdit& entry, const Clock& clock)
-    : QObject(&entry), entry_(entry), clock_(clock) {
-    // The desktop's rate, as it was before the first take-over set it to 0.
+int TickCursorBlink::DesktopFlashTime() {
     static const int desktopFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    return desktopFlashTime;
+}
+
+TickCursorBlink::TickCursorBlink(QLineEdit& entry, const Clock& clock, int desktopFlashTime)
+    : QObject(&entry), entry_(entry), clock_(clock) {
     if (desktopFlashTime != kFollowedFlashMilliseconds) return;
     // A flash time of 0 stops Qt's blink and leaves its cursor drawn; this
     // class hides it in the off halves.

@@ -32,7 +32,13 @@ class CursorWidthStyle;
 // keeps Qt's.
 class TickCursorBlink : public QObject {
 public:
-    TickCursorBlink(QLineEdit& entry, const Clock& clock);
+    // `desktopFlashTime` is the desktop's blink, in milliseconds for on and
+    // off together, as it was before any take-over; tests pass their own.
+    TickCursorBlink(QLineEdit& entry, const Clock& clock,
+                    int desktopFlashTime = DesktopFlashTime());
+
+    // The desktop's blink, read once, before the first take-over sets Qt's to 0.
+    static int DesktopFlashTime();
 
     // Whether the entry's cursor follows the tick.
     bool FollowsTheTick() const { return style_ != nullptr; }
