@@ -340,5 +340,55 @@ TEST_F(EveryWindowTest, AReleaseOffTheControlIsNoClick) {
     }
 }
 
+// While the alert covers the main window, the main window's clock takes
+// each new time unpainted (a screen reader still reads it); uncovered, it is
+// painted as it now stands.
+TEST_F(MainWindowTest, ACoveredClockIsNotPaintedUntilUncovered) {
+    Start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    clock.Set(At(6, 0));
+    SetAlarm(QStringLiteral("6:30"));
+    ui::AlertWindow* alert = Alert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+    Activate(*alert);
+    PaintWaiting();
+    const PaintCount count(*Find<QWidget>("Label1"));
+    for (int second = 1; second <= 3; ++second) {
+        clock.Set(At(6, 0, second));
+        FireTimer();
+        PaintWaiting();
+    }
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_EQ(Text("Label1"), QStringLiteral("06:00:03"));
+
+    // The main window in front again, by a click on the desktop's task bar.
+    Activate(*window);
+    PaintWaiting();
+    EXPECT_GE(count.paints, 1);
+    const int painted = count.paints;
+    clock.Set(At(6, 0, 4));
+    FireTimer();
+    PaintWaiting();
+    EXPECT_GT(count.paints, painted) << "uncovered, each tick paints";
+
+    // Covered again, then "Back".
+    Activate(*alert);
+    FireTimer();
+    PaintWaiting();
+    const int covered = count.paints;
+    clock.Set(At(6, 0, 5));
+    FireTimer();
+    PaintWaiting();
+    EXPECT_EQ(count.paints, covered);
+    Click(alert->findChild<QWidget*>(QStringLiteral("Image1")));
+    FlushDeletes();
+    QCoreApplication::processEvents();
+    PaintWaiting();
+    EXPECT_GT(count.paints, covered);
+    EXPECT_EQ(Text("Label1"), QStringLiteral("06:00:05"));
+}
+
 }  // namespace
 }  // namespace brisvane::testing

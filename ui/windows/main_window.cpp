@@ -390,7 +390,45 @@ void MainWindow::RaiseAlert() {
 AlertWindow* MainWindow::MakeAlert() {
     auto* alert = new AlertWindow([this] { ShowMainWindow(); }, this);
     connect(alert, &AlertWindow::closed, this, &MainWindow::alertClosed);
+    connect(alert, &QObject::destroyed, this, &MainWindow::FollowCover, Qt::QueuedConnection);
+    alert->installEventFilter(this);
     return alert;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+        case QEvent::ActivationChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FollowCover();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) FollowCover();
+}
+
+void MainWindow::FollowCover() {
+    // The alert in front: active, maximized or full screen over this window.
+    // An alert the desktop left behind another window is not active, and
+    // this window is then painted as ever.
+    const AlertWindow* alert = alert_.Existing();
+    const bool covered =
+        alert != nullptr && alert->isVisible() && alert->isActiveWindow() &&
+        (alert->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 &&
+        !(alert->windowState() & Qt::WindowMinimized) &&
+        alert->frameGeometry().contains(frameGeometry());
+    QWidget* client = centralWidget();
+    if (client->updatesEnabled() == !covered) return;
+    client->setUpdatesEnabled(!covered);
 }
 
 void MainWindow::ShowMainWindow() {

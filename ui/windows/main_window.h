@@ -67,6 +67,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls(QWidget* client);
@@ -84,6 +86,10 @@ private:
 
     void ShowInvalidTimeMessage();
     void ReportRingFailures();
+    // While the alert covers this window, its displays take their new texts
+    // (a screen reader still reads them) without being painted; uncovered,
+    // they are painted as they now stand.
+    void FollowCover();
     // Runs a handler; a failure escaping it is reported and the program goes on.
     void RunHandler(const std::function<void()>& handler);
     AlertWindow* MakeAlert();
