@@ -249,12 +249,17 @@ QAccessibleInterface* VisibleNotification(QAccessibleInterface* root) {
     return nullptr;
 }
 
-TEST_F(MainWindowTest, TheRingIsAnnouncedToAScreenReader) {
+TEST_F(MainWindowTest, ArmingAndTheRingAreAnnouncedToAScreenReader) {
     Start();
     window->show();
     clock.Set(At(6, 29));
+    SetAlarm(QStringLiteral("half past six"));
+    EXPECT_EQ(VisibleNotification(Accessible(Alert())), nullptr) << "no time, nothing to say";
     SetAlarm(QStringLiteral("6:30"));
-    EXPECT_EQ(VisibleNotification(Accessible(Alert())), nullptr) << "nothing before the ring";
+    // Arming says the time it armed, under the alert's caption.
+    QAccessibleInterface* armed = VisibleNotification(Accessible(Alert()));
+    ASSERT_NE(armed, nullptr);
+    EXPECT_EQ(armed->text(QAccessible::Name), QStringLiteral("Wake At: 06:30:00"));
 
     auto* announcement = Alert()->findChild<QWidget*>(QStringLiteral("RingAnnouncement"));
     ASSERT_NE(announcement, nullptr);
@@ -271,7 +276,9 @@ TEST_F(MainWindowTest, TheRingIsAnnouncedToAScreenReader) {
     EXPECT_FALSE(notification->state().focusable);
 
     SetAlarm(QStringLiteral("7:00"));
-    EXPECT_EQ(VisibleNotification(Accessible(Alert())), nullptr);
+    notification = VisibleNotification(Accessible(Alert()));
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Wake At: 07:00:00"));
 }
 
 }  // namespace

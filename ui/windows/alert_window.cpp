@@ -38,9 +38,8 @@ AlertWindow::AlertWindow(std::function<void()> showMain, QWidget* parent)
     auto* back = new PictureButton(QStringLiteral("Image1"), QStringLiteral(":/pictures/back.png"),
                                    QStringLiteral("Back"), this);
     back->move(TwipsRect(5400, 7320, 1080, 435).topLeft());
-    auto* wakeAt =
-        AddTransparentLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 4200, 6135, 855),
-                            QStringLiteral("Wake At:"), kRed, ArialFont(36, true));
+    wakeAt_ = AddTransparentLabel(this, QStringLiteral("Label2"), TwipsRect(2880, 4200, 6135, 855),
+                                  QStringLiteral("Wake At:"), kRed, ArialFont(36, true));
     const QFont figures = ArialFont(68.25, true);
     lower_ = AddTransparentLabel(this, QStringLiteral("Label1(1)"),
                                  TwipsRect(1440, 5280, 8775, 2415), QString(), kWhite, figures);
@@ -48,7 +47,7 @@ AlertWindow::AlertWindow(std::function<void()> showMain, QWidget* parent)
                                  TwipsRect(1440, 1320, 8775, 2415), QString(), kWhite, figures);
     announcement_ = new Announcement(QStringLiteral("RingAnnouncement"), lower_);
     // "Back" lies over the bottom edge of the lower text and takes the clicks there.
-    StackTopMostFirst({back, wakeAt, lower_, upper_});
+    StackTopMostFirst({back, wakeAt_, lower_, upper_});
 
     connect(back, &PictureButton::clicked, this, &AlertWindow::Image1_Click);
 
@@ -70,6 +69,11 @@ void AlertWindow::SetLowerText(const QString& text) {
 }
 
 void AlertWindow::AnnounceLowerText() { announcement_->Announce(lower_->text()); }
+
+void AlertWindow::AnnounceWakeAt() {
+    if (lower_->text().isEmpty()) return;
+    announcement_->Announce(wakeAt_->text() + QLatin1Char(' ') + lower_->text());
+}
 
 void AlertWindow::ShowMaximizedInFront() {
     showMaximized();

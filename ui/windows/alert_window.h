@@ -47,6 +47,9 @@ public:
     void DemandAttention();
     // Has a screen reader speak the lower text now, as the ring does.
     void AnnounceLowerText();
+    // Has a screen reader speak the armed time under its caption ("Wake At:
+    // 6:30:00 AM"), as arming does; nothing when no alarm is armed.
+    void AnnounceWakeAt();
 
 signals:
     // The window was closed, by "Back" or its close box.
@@ -62,8 +65,9 @@ private:
     void Image1_Click();
 
     std::function<void()> showMain_;
-    QLabel* upper_ = nullptr;  // Label1(0)
-    QLabel* lower_ = nullptr;  // Label1(1)
+    QLabel* wakeAt_ = nullptr;  // Label2
+    QLabel* upper_ = nullptr;   // Label1(0)
+    QLabel* lower_ = nullptr;   // Label1(1)
     Announcement* announcement_ = nullptr;
     QTimer* keyGuard_ = nullptr;
 };

@@ -305,7 +305,10 @@ void MainWindow::FollowAlarm() {
     connect(&alarm_, &AlarmClock::alertLowerTextChanged, this,
             [this](const QString& text) { alert_.Get().SetLowerText(text); });
     connect(&alarm_, &AlarmClock::alertRequested, this, [this] {
-        if (!ended_) alert_.Get().ShowMaximizedInFront();
+        if (ended_) return;
+        AlertWindow& alert = alert_.Get();
+        alert.ShowMaximizedInFront();
+        alert.AnnounceWakeAt();
     });
     connect(&alarm_, &AlarmClock::invalidTimeEntered, this, &MainWindow::ShowInvalidTimeMessage);
     connect(&alarm_, &AlarmClock::entryCleared, Text1, &QLineEdit::clear);
