@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     QString instanceProblem;
     if (instance.Claim(&instanceProblem) ==
         brisvane::desktop::SingleInstance::Start::AlreadyRunning) {
+        if (!instanceProblem.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QString::fromUtf16(kProgramName)),
+                         qPrintable(instanceProblem));
+        }
         return 0;
     }
     if (!instanceProblem.isEmpty()) {
@@ -154,7 +158,16 @@ int main(int argc, char** argv) {
                          &program.Window(), &brisvane::ui::MainWindow::ShowMainWindow);
         QObject::connect(&program, &brisvane::app::Program::ended, &app,
                          [] { QCoreApplication::exit(0); });
+        // A "quit" request ends the program as "Exit" does.
+        QObject::connect(&instance, &brisvane::desktop::SingleInstance::quitRequested,
+                         &program.Window(), &QWidget::close);
         program.Start();
+        QString listenProblem;
+        instance.Listen(&listenProblem);
+        if (!listenProblem.isEmpty()) {
+            std::fprintf(stderr, "%s: a later start may run beside this one: %s\n",
+                         qPrintable(QString::fromUtf16(kProgramName)), qPrintable(listenProblem));
+        }
         return QApplication::exec();
     } catch (...) {
         app.Fail(brisvane::ui::FailureText(std::current_exception()));

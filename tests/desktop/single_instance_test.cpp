@@ -7,7 +7,9 @@
 #include "support/application_suite.h"
 #include "support/scoped_environment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSemaphore>
@@ -18,10 +20,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <QLocalSocket>
+#else
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -31,19 +42,83 @@ namespace {
 constexpr int kWaitMilliseconds = 10000;
 const QString kApplicationId = QStringLiteral("org.example.Brisvane");
 
+// Where the name is: a socket in the user's runtime folder or an abstract
+// name on Linux, a named pipe on Windows.
+enum class Kind { RuntimeFolder, AbstractName, Pipe };
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
+    switch (info.param) {
+        case Kind::RuntimeFolder:
+            return "RuntimeFolder";
+        case Kind::AbstractName:
+            return "AbstractName";
+        case Kind::Pipe:
+            return "Pipe";
+    }
+    return "";
+}
+
+// Writes a request as a client does and closes its end; when the request
+// is a whole line, waits until the program has taken it (and closed its
+// end). On a thread of its own, since the program answers on this one.
+void Ask(const QString& name, const QByteArray& request) {
+    std::unique_ptr<QThread> client(QThread::create([name, request] {
+#ifdef _WIN32
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(kWaitMilliseconds)) return;
+        socket.write(request);
+        socket.waitForBytesWritten(kWaitMilliseconds);
+        if (request.endsWith('\n')) socket.waitForDisconnected(kWaitMilliseconds);
+        socket.disconnectFromServer();
+#else
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const bool abstract = name.startsWith(QLatin1Char('@'));
+        const QByteArray path = abstract ? name.mid(1).toUtf8() : QFile::encodeName(name);
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.constData(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+            (void)!::write(fd, request.constData(), request.size());
+            ::shutdown(fd, SHUT_WR);
+            char byte = 0;
+            (void)!::read(fd, &byte, 1);
+        }
+        ::close(fd);
+#endif
+    }));
+    client->start();
+    const QDeadlineTimer deadline(kWaitMilliseconds);
+    while (!client->isFinished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    client->wait();
+}
+
 // Each test has a runtime folder of its own, so the socket is the test's.
-class SingleInstanceTest : public testing::ApplicationSuite<> {
+class SingleInstanceTest : public testing::ApplicationSuite<>,
+                           public ::testing::WithParamInterface<Kind> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(runtime_.isValid());
         environment_.Set("XDG_RUNTIME_DIR", runtime_.path().toStdString());
-#ifdef _WIN32
-        // Pipe names are the machine's: each test takes one of its own.
-        socketName_ = SingleInstance::UserSocketName(kApplicationId) + QStringLiteral("-") +
-                      QFileInfo(runtime_.path()).fileName();
-#else
-        socketName_ = SingleInstance::UserSocketName(kApplicationId);
-#endif
+        const QString own = QFileInfo(runtime_.path()).fileName();
+        switch (GetParam()) {
+            case Kind::RuntimeFolder:
+                socketName_ = SingleInstance::UserSocketName(kApplicationId);
+                break;
+            case Kind::AbstractName:
+                // Abstract names are the machine's: each test takes one of its own.
+                socketName_ = QStringLiteral("@%1-test-%2").arg(kApplicationId, own);
+                break;
+            case Kind::Pipe:
+                // So are pipe names.
+                socketName_ =
+                    SingleInstance::UserSocketName(kApplicationId) + QStringLiteral("-") + own;
+                break;
+        }
     }
 
     std::unique_ptr<SingleInstance> Start(SingleInstance::Start expected) {
@@ -51,6 +126,10 @@ protected:
         QString problem;
         EXPECT_EQ(instance->Claim(&problem), expected) << problem.toStdString();
         EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        if (expected == SingleInstance::Start::First) {
+            instance->Listen(&problem);
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        }
         return instance;
     }
 
@@ -63,15 +142,17 @@ private:
 
 // Each later start asks the first to come to the front; once the first has
 // ended, the next start is the first again.
-TEST_F(SingleInstanceTest, LaterStartsAskTheFirstToComeToTheFront) {
+TEST_P(SingleInstanceTest, LaterStartsAskTheFirstToComeToTheFront) {
     auto first = Start(SingleInstance::Start::First);
     QSignalSpy raised(first.get(), &SingleInstance::raiseRequested);
+    QSignalSpy quit(first.get(), &SingleInstance::quitRequested);
 
     Start(SingleInstance::Start::AlreadyRunning);
     ASSERT_TRUE(raised.wait(kWaitMilliseconds));
     Start(SingleInstance::Start::AlreadyRunning);
     ASSERT_TRUE(raised.size() == 2 || raised.wait(kWaitMilliseconds));
     EXPECT_EQ(raised.size(), 2);
+    EXPECT_EQ(quit.size(), 0);
 
     first.reset();
     auto next = Start(SingleInstance::Start::First);
@@ -80,13 +161,51 @@ TEST_F(SingleInstanceTest, LaterStartsAskTheFirstToComeToTheFront) {
     EXPECT_TRUE(nextRaised.wait(kWaitMilliseconds));
 }
 
+// What a client writes: "quit" ends the program, "raise" or nothing brings
+// it to the front; another line, or one too long, does nothing.
+TEST_P(SingleInstanceTest, AClientsRequestIsTaken) {
+    struct Case {
+        QByteArray request;
+        int quits;
+        int raises;
+    };
+    const Case cases[] = {
+        {"quit\n", 1, 0},     {"raise\n", 0, 1},       {"", 0, 1},
+        {"quit", 1, 0},       {"quit\nraise\n", 1, 0}, {"hello\n", 0, 0},
+        {"quitting\n", 0, 0}, {"Quit\n", 0, 0},        {QByteArray(100, 'q'), 0, 0},
+    };
+    auto first = Start(SingleInstance::Start::First);
+    for (const Case& c : cases) {
+        QSignalSpy raised(first.get(), &SingleInstance::raiseRequested);
+        QSignalSpy quit(first.get(), &SingleInstance::quitRequested);
+        Ask(socketName_, c.request);
+        QSignalSpy& expected = c.quits > 0 ? quit : raised;
+        if (c.quits + c.raises > 0 && expected.isEmpty()) expected.wait(kWaitMilliseconds);
+        EXPECT_EQ(quit.size(), c.quits) << c.request.toStdString();
+        EXPECT_EQ(raised.size(), c.raises) << c.request.toStdString();
+    }
+}
+
 // Starts at the same moment take turns: one of them is the first. Each
-// start keeps its socket until all have decided. Without the turns, most
-// rounds find two firsts.
-TEST_F(SingleInstanceTest, StartsAtOnceFindOneFirst) {
+// start keeps its socket until all have decided. In the runtime folder each
+// round begins with a socket that a killed program left, which every start
+// finds unanswered; without the turns, most rounds find two firsts.
+TEST_P(SingleInstanceTest, StartsAtOnceFindOneFirst) {
     constexpr int kRounds = 5;
     constexpr int kStarts = 3;
     for (int round = 1; round <= kRounds; ++round) {
+#ifndef _WIN32
+        if (GetParam() == Kind::RuntimeFolder) {
+            // Bound and closed without listening, as a killed program's.
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(socketName_);
+            std::memcpy(address.sun_path, path.constData(), path.size() + 1);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        }
+#endif
         QSemaphore decided;
         QSemaphore end;
         std::atomic<int> firsts{0};
@@ -96,7 +215,10 @@ TEST_F(SingleInstanceTest, StartsAtOnceFindOneFirst) {
             threads.emplace_back(QThread::create([&] {
                 SingleInstance instance(socketName_);
                 QString problem;
-                if (instance.Claim(&problem) == SingleInstance::Start::First) ++firsts;
+                if (instance.Claim(&problem) == SingleInstance::Start::First) {
+                    instance.Listen(&problem);
+                    ++firsts;
+                }
                 if (!problem.isEmpty()) ++problems;
                 decided.release();
                 end.acquire();
@@ -113,10 +235,27 @@ TEST_F(SingleInstanceTest, StartsAtOnceFindOneFirst) {
     }
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Names, SingleInstanceTest, ::testing::Values(Kind::Pipe), KindName);
+
+TEST(SingleInstanceNameTest, ThePipeIsTheUsers) {
+    const QString name = SingleInstance::UserSocketName(kApplicationId);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("org.example.Brisvane-"))) << name.toStdString();
+    EXPECT_GT(name.size(), QStringLiteral("org.example.Brisvane-").size());
+}
+#else
+INSTANTIATE_TEST_SUITE_P(Names, SingleInstanceTest,
+                         ::testing::Values(Kind::RuntimeFolder, Kind::AbstractName), KindName);
+
+// The socket in the runtime folder is for its user alone.
+class SingleInstanceSocketTest : public SingleInstanceTest {};
+INSTANTIATE_TEST_SUITE_P(Names, SingleInstanceSocketTest, ::testing::Values(Kind::RuntimeFolder),
+                         KindName);
+
 // A program killed with SIGKILL leaves its socket behind; nobody answers on
-// it, and the next start takes its place.
-TEST_F(SingleInstanceTest, ASocketLeftByAKilledProgramDoesNotStopTheNextStart) {
+// it, and the next start takes its place. The socket is its user's alone,
+// and the program removes it when it ends.
+TEST_P(SingleInstanceSocketTest, ASocketLeftByAKilledProgramDoesNotStopTheNextStart) {
     QProcess killed;
     killed.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
@@ -134,29 +273,167 @@ TEST_F(SingleInstanceTest, ASocketLeftByAKilledProgramDoesNotStopTheNextStart) {
     QSignalSpy raised(first.get(), &SingleInstance::raiseRequested);
     Start(SingleInstance::Start::AlreadyRunning);
     EXPECT_TRUE(raised.wait(kWaitMilliseconds));
+
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(socketName_).constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(socketName_));
 }
 
-// The socket lies in the user's runtime folder, or in the temporary folder
-// with the user's id in its name.
-TEST_F(SingleInstanceTest, TheSocketIsTheUsers) {
-    EXPECT_EQ(socketName_, runtime_.filePath(QStringLiteral("org.example.Brisvane.instance")));
+// A runtime folder whose path is too long for a socket address: the
+// program runs, and says why a later start may run beside it.
+TEST_P(SingleInstanceSocketTest, ANameTooLongForASocketIsTold) {
+    SingleInstance instance(runtime_.filePath(QString(200, QLatin1Char('x'))));
+    QString problem;
+    EXPECT_EQ(instance.Claim(&problem), SingleInstance::Start::First);
+    EXPECT_TRUE(problem.contains(QStringLiteral("too long"))) << problem.toStdString();
+}
 
-    const QString shared =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("org.example.Brisvane-%1.instance").arg(::getuid()));
-    for (const char* runtime : {static_cast<const char*>(nullptr), "", "/nonexistent/runtime"}) {
-        testing::ScopedEnvironment environment;
-        environment.Set("XDG_RUNTIME_DIR",
-                        runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt);
-        EXPECT_EQ(SingleInstance::UserSocketName(kApplicationId), shared)
-            << (runtime != nullptr ? runtime : "(unset)");
+// The runtime folder is $XDG_RUNTIME_DIR when it is the user's alone, else
+// Qt's, which it makes in the temporary folder and checks; with neither, an
+// abstract name with the user's id.
+TEST(SingleInstanceNameTest, TheSocketIsInAFolderOfTheUsersAlone) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    testing::ScopedEnvironment environment;
+    environment.Set("TMPDIR", scratch.path().toStdString());
+    const QDir folder(scratch.path());
+    const QString socket = QStringLiteral("/org.example.Brisvane.instance");
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("own")));
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("open")));
+    ::chmod(QFile::encodeName(folder.filePath(QStringLiteral("own"))).constData(), 0700);
+    ::chmod(QFile::encodeName(folder.filePath(QStringLiteral("open"))).constData(), 0755);
+    QFile(folder.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+    const QString qts = folder.filePath(
+        QStringLiteral("runtime-%1").arg(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)));
+
+    struct Case {
+        const char* what;
+        std::optional<QString> runtime;
+        QString expected;
+    };
+    std::vector<Case> cases = {
+        {"the user's own", folder.filePath(QStringLiteral("own")),
+         folder.filePath(QStringLiteral("own")) + socket},
+        {"unset", std::nullopt, qts + socket},
+        {"empty", QString(), qts + socket},
+        {"a file", folder.filePath(QStringLiteral("file")), qts + socket},
+        {"open to others", folder.filePath(QStringLiteral("open")), qts + socket},
+    };
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("nobody's")));
+        const QByteArray nobodys = QFile::encodeName(folder.filePath(QStringLiteral("nobody's")));
+        ::chmod(nobodys.constData(), 0700);
+        ASSERT_EQ(::chown(nobodys.constData(), 65534, 65534), 0);
+        cases.push_back(
+            {"another user's", folder.filePath(QStringLiteral("nobody's")), qts + socket});
     }
+    for (const Case& c : cases) {
+        environment.Set(
+            "XDG_RUNTIME_DIR",
+            c.runtime ? std::optional<std::string>(c.runtime->toStdString()) : std::nullopt);
+        EXPECT_EQ(SingleInstance::UserSocketName(kApplicationId), c.expected) << c.what;
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(qts).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+
+    // Qt's taken by something that is no folder of the user's.
+    ASSERT_TRUE(QDir(qts).removeRecursively());
+    ASSERT_TRUE(QFile(qts).open(QIODevice::WriteOnly));
+    environment.Set("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(SingleInstance::UserSocketName(kApplicationId),
+              QStringLiteral("@org.example.Brisvane-%1").arg(::geteuid()));
 }
-#else
-TEST_F(SingleInstanceTest, ThePipeIsTheUsers) {
-    const QString name = SingleInstance::UserSocketName(kApplicationId);
-    EXPECT_TRUE(name.startsWith(QStringLiteral("org.example.Brisvane-"))) << name.toStdString();
-    EXPECT_GT(name.size(), QStringLiteral("org.example.Brisvane-").size());
+
+// Another user's process, run as nobody (only root may start one).
+class OtherUser {
+public:
+    explicit OtherUser(const QString& script, const QStringList& arguments) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(
+            QStringLiteral("/usr/bin/setpriv"),
+            QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                        QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"),
+                        QStringLiteral("-c"), script} +
+                arguments);
+    }
+    // Its first line of output, waited for in the event loop.
+    QByteArray Line() {
+        const QDeadlineTimer deadline(kWaitMilliseconds);
+        while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
+               !deadline.hasExpired()) {
+            process_.waitForReadyRead(10);
+            QCoreApplication::processEvents();
+        }
+        return process_.readLine().trimmed();
+    }
+    ~OtherUser() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(kWaitMilliseconds)) process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};
+
+// The abstract name is open to all users: another user's requests are none,
+// and another user's socket is not taken for this user's program.
+class SingleInstanceOtherUserTest : public SingleInstanceTest {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+        SingleInstanceTest::SetUp();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Names, SingleInstanceOtherUserTest, ::testing::Values(Kind::AbstractName),
+                         KindName);
+
+TEST_P(SingleInstanceOtherUserTest, AnotherUsersRequestIsRefused) {
+    auto first = Start(SingleInstance::Start::First);
+    QSignalSpy raised(first.get(), &SingleInstance::raiseRequested);
+    QSignalSpy quit(first.get(), &SingleInstance::quitRequested);
+    {
+        // Connects, asks to quit, and says whether the program closed the
+        // connection (unread, it is reset) rather than answer.
+        OtherUser other(QStringLiteral("import socket, sys\n"
+                                       "s = socket.socket(socket.AF_UNIX)\n"
+                                       "s.connect('\\0' + sys.argv[1][1:])\n"
+                                       "s.sendall(b'quit\\n')\n"
+                                       "s.shutdown(socket.SHUT_WR)\n"
+                                       "try:\n"
+                                       "    answer = s.recv(1)\n"
+                                       "except ConnectionResetError:\n"
+                                       "    answer = b''\n"
+                                       "print('answered' if answer else 'closed', flush=True)\n"),
+                        {socketName_});
+        EXPECT_EQ(other.Line(), QByteArray("closed"));
+    }
+    // This user's own request after it is taken.
+    Ask(socketName_, "raise\n");
+    ASSERT_TRUE(raised.size() == 1 || raised.wait(kWaitMilliseconds));
+    EXPECT_EQ(quit.size(), 0);
+    EXPECT_EQ(raised.size(), 1);
+}
+
+TEST_P(SingleInstanceOtherUserTest, AnotherUsersSocketIsNotThisUsersProgram) {
+    OtherUser other(QStringLiteral("import socket, sys\n"
+                                   "s = socket.socket(socket.AF_UNIX)\n"
+                                   "s.bind('\\0' + sys.argv[1][1:])\n"
+                                   "s.listen()\n"
+                                   "print('listening', flush=True)\n"
+                                   "sys.stdin.read()\n"),
+                    {socketName_});
+    ASSERT_EQ(other.Line(), QByteArray("listening"));
+
+    SingleInstance instance(socketName_);
+    QString problem;
+    EXPECT_EQ(instance.Claim(&problem), SingleInstance::Start::First);
+    EXPECT_TRUE(problem.contains(QStringLiteral("another user's"))) << problem.toStdString();
 }
 #endif
 
