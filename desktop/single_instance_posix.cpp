@@ -247,14 +247,15 @@ struct SingleInstance::Channel {
 QString SingleInstance::UserSocketName(const QString& applicationId) {
     // A folder of another user, or one others may enter, could hold a socket
     // another user put there; Qt's own runtime location is made and checked
-    // for the user. With neither, the abstract name with the user's id,
-    // whose peer is checked.
+    // for the user. With neither, or a path too long for a socket, the
+    // abstract name with the user's id, whose peer is checked.
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!IsUsersOwnFolder(runtime))
         runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (IsUsersOwnFolder(runtime)) {
-        return QDir(runtime).filePath(applicationId + QStringLiteral(".instance"));
-    }
+    const QString path = QDir(runtime).filePath(applicationId + QStringLiteral(".instance"));
+    // A socket's path has room for 107 bytes.
+    Address address;
+    if (IsUsersOwnFolder(runtime) && MakeAddress(path, &address)) return path;
     return QStringLiteral("%1%2-%3")
         .arg(QLatin1Char(kAbstractMark))
         .arg(applicationId)

@@ -115,9 +115,8 @@ SingleInstance::SingleInstance(QString socketName, QObject* parent)
             // or its close; one that says nothing for long asked for the front.
             auto* timer = new QTimer(client);
             timer->setSingleShot(true);
-            const auto finish = [this, client] {
-                if (client->property("taken").toBool()) return;
-                client->setProperty("taken", true);
+            const auto finish = [this, client, taken = std::make_shared<bool>(false)] {
+                if (std::exchange(*taken, true)) return;
                 Take(client->readAll().left(kRequestLimit + 1));
                 client->abort();
                 client->deleteLater();
@@ -188,9 +187,9 @@ SingleInstance::Start SingleInstance::Claim(QString* problem) {
         }
         QThread::msleep(kRetryMilliseconds);
     }
-    running.write("raise\n");
-    running.waitForBytesWritten(kAnswerMilliseconds);
-    running.disconnectFromServer();
+    // Connecting says it all: a client that writes nothing asks for the
+    // front, and this start need not wait for its bytes to go.
+    running.abort();
     return Start::AlreadyRunning;
 }
 

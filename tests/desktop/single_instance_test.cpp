@@ -28,6 +28,11 @@
 
 #ifdef _WIN32
 #include <QLocalSocket>
+
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include <pwd.h>
 #include <sys/socket.h>
@@ -238,6 +243,54 @@ TEST_P(SingleInstanceTest, StartsAtOnceFindOneFirst) {
 #ifdef _WIN32
 INSTANTIATE_TEST_SUITE_P(Names, SingleInstanceTest, ::testing::Values(Kind::Pipe), KindName);
 
+// The claim and the pipe are the user's alone: a mutex of that name that
+// another owner made is not this user's program, and the pipe admits no one
+// else (no access for Everyone).
+TEST_P(SingleInstanceTest, TheMutexAndThePipeAreTheUsersAlone) {
+    PSECURITY_DESCRIPTOR everyones = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"O:WDD:(A;;GA;;;WD)", SDDL_REVISION_1, &everyones, nullptr));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, everyones, FALSE};
+    const QString mutexName = QStringLiteral("Local\\") + socketName_;
+    const HANDLE squatted =
+        CreateMutexW(&attributes, FALSE, reinterpret_cast<const wchar_t*>(mutexName.utf16()));
+    LocalFree(everyones);
+    ASSERT_NE(squatted, nullptr);
+    {
+        SingleInstance instance(socketName_);
+        QString problem;
+        EXPECT_EQ(instance.Claim(&problem), SingleInstance::Start::First);
+        EXPECT_TRUE(problem.contains(QStringLiteral("another user's"))) << problem.toStdString();
+    }
+    CloseHandle(squatted);
+
+    auto first = Start(SingleInstance::Start::First);
+    QLocalSocket client;
+    client.connectToServer(socketName_);
+    ASSERT_TRUE(client.waitForConnected(kWaitMilliseconds));
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(
+        GetSecurityInfo(reinterpret_cast<HANDLE>(client.socketDescriptor()), SE_KERNEL_OBJECT,
+                        DACL_SECURITY_INFORMATION, nullptr, nullptr, &access, nullptr, &descriptor),
+        static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_NE(access, nullptr) << "no access list: open to everyone";
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    ASSERT_TRUE(
+        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    for (DWORD i = 0; i < access->AceCount; ++i) {
+        ACE_HEADER* ace = nullptr;
+        ASSERT_TRUE(GetAce(access, i, reinterpret_cast<void**>(&ace)));
+        if (ace->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        const auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace);
+        EXPECT_FALSE(EqualSid(const_cast<DWORD*>(&allowed->SidStart), everyone))
+            << "Everyone may use the pipe";
+    }
+    FreeSid(everyone);
+    LocalFree(descriptor);
+}
+
 TEST(SingleInstanceNameTest, ThePipeIsTheUsers) {
     const QString name = SingleInstance::UserSocketName(kApplicationId);
     EXPECT_TRUE(name.startsWith(QStringLiteral("org.example.Brisvane-"))) << name.toStdString();
@@ -293,8 +346,8 @@ TEST_P(SingleInstanceSocketTest, ANameTooLongForASocketIsTold) {
 }
 
 // The runtime folder is $XDG_RUNTIME_DIR when it is the user's alone, else
-// Qt's, which it makes in the temporary folder and checks; with neither, an
-// abstract name with the user's id.
+// Qt's, which it makes in the temporary folder and checks; with neither, or
+// a path too long for a socket, an abstract name with the user's id.
 TEST(SingleInstanceNameTest, TheSocketIsInAFolderOfTheUsersAlone) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -340,6 +393,14 @@ TEST(SingleInstanceNameTest, TheSocketIsInAFolderOfTheUsersAlone) {
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(qts).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
+
+    // A folder too deep for a socket's path.
+    const QString deep = folder.filePath(QString(100, QLatin1Char('d')));
+    ASSERT_TRUE(folder.mkdir(QString(100, QLatin1Char('d'))));
+    ::chmod(QFile::encodeName(deep).constData(), 0700);
+    environment.Set("XDG_RUNTIME_DIR", deep.toStdString());
+    EXPECT_EQ(SingleInstance::UserSocketName(kApplicationId),
+              QStringLiteral("@org.example.Brisvane-%1").arg(::geteuid()));
 
     // Qt's taken by something that is no folder of the user's.
     ASSERT_TRUE(QDir(qts).removeRecursively());
