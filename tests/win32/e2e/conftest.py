@@ -45,6 +45,7 @@ def pytest_addoption(parser):
     group.addoption("--wine-state", help="the wine prefix's state folder")
     group.addoption("--exe", help="brisvane.exe")
     group.addoption("--recorder", help="the player recorder's .exe")
+    group.addoption("--pipe-request", help="the .exe that sends the running program a request")
     group.addoption("--setup", help="the installer")
     group.addoption("--zip", help="the zip")
 
