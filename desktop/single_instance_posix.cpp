@@ -25,7 +25,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -38,11 +37,11 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// How long a start waits for the running program to take its request, or
-// for another start's turn: both are quick, so only one that hangs takes
-// longer. A client that has written nothing by then asked for the front.
-constexpr milliseconds kAnswerTime{2000};
+// How long a start waits for another start's turn, and the program for a
+// client's request: both are quick, so only one that hangs takes longer. A
+// client that has written nothing by then asked for the front.
 constexpr milliseconds kTurnTime{2000};
+constexpr milliseconds kAnswerTime{2000};
 constexpr milliseconds kRetryTime{1};
 // The longest request line taken.
 constexpr qsizetype kRequestLimit = 64;
@@ -140,25 +139,18 @@ enum class Reach {
     Unreachable  // another error, in `error`
 };
 
-// Connects to the running program and asks it to come to the front. A
-// program too busy to take the connection at once is waited for a moment.
+// Connects to the running program and asks it to come to the front.
 Reach AskToRaise(const Address& address, int* error) {
     const Descriptor fd = NewSocket();
     if (!fd.valid()) {
         *error = errno;
         return Reach::Unreachable;
     }
+    // A Unix socket connects at once, or refuses; a program whose queue of
+    // connections is full (EAGAIN) is hung.
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.un), address.length) != 0) {
         *error = errno;
-        if (errno == ENOENT || errno == ECONNREFUSED) return Reach::Nobody;
-        pollfd writable{fd.get(), POLLOUT, 0};
-        int soError = 0;
-        socklen_t size = sizeof soError;
-        if (errno != EAGAIN || ::poll(&writable, 1, static_cast<int>(kAnswerTime.count())) != 1 ||
-            ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &soError, &size) != 0 || soError != 0) {
-            *error = soError != 0 ? soError : ETIMEDOUT;
-            return *error == ECONNREFUSED ? Reach::Nobody : Reach::Unreachable;
-        }
+        return *error == ENOENT || *error == ECONNREFUSED ? Reach::Nobody : Reach::Unreachable;
     }
     if (!PeerIsThisUser(fd.get())) return Reach::Foreign;
     static const char kRequest[] = "raise\n";
