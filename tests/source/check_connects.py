@@ -19,7 +19,8 @@ import sys
 
 from source_tree import code_only, cpp_files, line_of, read
 
-CONNECT = re.compile(r"\bconnect\s*\(")
+# Not the socket call, ::connect(fd, address, length), at the global scope.
+CONNECT = re.compile(r"(?<![^\w:]::)\bconnect\s*\(")
 OPENING = {"(": ")", "[": "]", "{": "}"}
 
 

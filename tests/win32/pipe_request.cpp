@@ -25,8 +25,8 @@ int wmain(int argc, wchar_t** argv) {
     for (const wchar_t* c = argv[1]; *c != L'\0'; ++c) request += static_cast<char>(*c);
     request += '\n';
     DWORD written = 0;
-    const BOOL ok = WriteFile(handle, request.data(), static_cast<DWORD>(request.size()), &written,
-                              nullptr);
+    const BOOL ok =
+        WriteFile(handle, request.data(), static_cast<DWORD>(request.size()), &written, nullptr);
     CloseHandle(handle);
     return ok && written == request.size() ? 0 : 1;
 }
