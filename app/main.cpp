@@ -103,9 +103,14 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // Without a safe claim the program runs all the same, and says so.
+    const auto mayRunTwice = [](const QString& problem) {
+        return QStringLiteral("A later start of Brisvane may run beside this one: %1.")
+            .arg(problem);
+    };
     if (!instanceProblem.isEmpty()) {
-        std::fprintf(stderr, "%s: a later start may run beside this one: %s\n",
-                     qPrintable(QString::fromUtf16(kProgramName)), qPrintable(instanceProblem));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QString::fromUtf16(kProgramName)),
+                     qPrintable(mayRunTwice(instanceProblem)));
     }
 
     try {
@@ -165,8 +170,11 @@ int main(int argc, char** argv) {
         QString listenProblem;
         instance.Listen(&listenProblem);
         if (!listenProblem.isEmpty()) {
-            std::fprintf(stderr, "%s: a later start may run beside this one: %s\n",
-                         qPrintable(QString::fromUtf16(kProgramName)), qPrintable(listenProblem));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QString::fromUtf16(kProgramName)),
+                         qPrintable(mayRunTwice(listenProblem)));
+        }
+        for (const QString& problem : {instanceProblem, listenProblem}) {
+            if (!problem.isEmpty()) program.Window().ReportOnceShown(mayRunTwice(problem));
         }
         return QApplication::exec();
     } catch (...) {

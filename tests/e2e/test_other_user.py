@@ -22,7 +22,7 @@ import textwrap
 
 import pytest
 
-from harness import MAIN_TITLE, fail, log, wait_for
+from harness import MAIN_TITLE, MESSAGE_TITLE, fail, log, wait_for
 
 # The user whose program runs.
 OWNER = pwd.getpwuid(os.geteuid()).pw_name
@@ -172,8 +172,8 @@ def test_the_other_users_names_do_not_stop_the_program(brisvane, desktop, squat,
 
 def test_when_no_name_is_safe_each_start_runs_and_says_so(brisvane, desktop, processes, squat):
     squat = squat(["runtime", "abstract"])
-    told = ("a later start may run beside this one: "
-            f"the socket @org.example.Brisvane-{os.geteuid()} is another user's")
+    told = ("A later start of Brisvane may run beside this one: "
+            f"the socket @org.example.Brisvane-{os.geteuid()} is another user's.")
     starts = []
     for which in ("first", "second"):
         offset = os.path.getsize(brisvane.log)
@@ -182,6 +182,8 @@ def test_when_no_name_is_safe_each_start_runs_and_says_so(brisvane, desktop, pro
                  lambda: told in log_since(brisvane, offset) or not brisvane.running())
         assert brisvane.running(), f"the {which} start ended with status {brisvane.proc.returncode}"
         wait_for(f"the {which} start's main window", lambda: len(desktop.windows(MAIN_TITLE)) == len(starts))
+        # The main window's report says it too.
+        wait_for(f"the {which} start's report", lambda: len(desktop.windows(MESSAGE_TITLE)) == len(starts))
     assert squat.requests_heard() == [], f"the other user's socket heard {squat.requests_heard()}"
     for proc in starts:
         processes.stop(proc)

@@ -375,6 +375,15 @@ void MainWindow::ReportRingFailures() {
     ringFailures_.ReportAll(parent, reports_);
 }
 
+void MainWindow::ReportOnceShown(const QString& report) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, report] {
+            if (!ended_) reports_.Show(this, report);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::ShowRingingAlert(const QString& text) {
     if (ended_) return;
     AlertWindow& alert = alert_.Get();

@@ -56,6 +56,9 @@ public:
     void ReportRingFailure(const QString& report);
     // Ends the program as "Exit" does.
     void EndProgram();
+    // Reports a problem of the start in a message box over this window, once
+    // the event loop runs and the window is up.
+    void ReportOnceShown(const QString& report);
 
 signals:
     // The alert window was closed, by "Back" or its close box: the ring is
