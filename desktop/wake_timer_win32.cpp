@@ -17,6 +17,14 @@ namespace {
 constexpr qint64 kEpochOffsetMs = Q_INT64_C(11644473600000);
 constexpr qint64 kTicksPerMs = 10000;
 
+// What a timer set without its wake-up leaves as the error: Windows says
+// ERROR_NOT_SUPPORTED, wine passes on the kernel's own answer as
+// ERROR_TIMER_RESUME_IGNORED, which mingw-w64's headers do not name.
+constexpr DWORD kTimerResumeIgnored = 722;
+bool SetWithoutWakeUp(DWORD error) {
+    return error == ERROR_NOT_SUPPORTED || error == kTimerResumeIgnored;
+}
+
 // One waitable timer that resumes the machine when it falls due. Nothing waits
 // on it: the wake-up alone is its work, and the tick rings once the machine runs.
 class ResumeTimer final : public WakeTimer {
@@ -47,7 +55,13 @@ public:
         const BOOL set = calls_.SetWaitableTimer(timer_, DueTimeOf(when), TRUE);
         const DWORD error = calls_.LastError();
         // Set without its wake-up, it still falls due while the machine runs.
-        if (!set || error == ERROR_NOT_SUPPORTED) Tell(CallFailure("SetWaitableTimer", error));
+        if (!set) {
+            Tell(CallFailure("SetWaitableTimer", error));
+        } else if (SetWithoutWakeUp(error)) {
+            Tell(QStringLiteral("SetWaitableTimer: the timer is set, but the system cannot "
+                                "resume from sleep for it (error %1)")
+                     .arg(error));
+        }
     }
 
     void Cancel() override {

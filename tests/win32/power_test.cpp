@@ -172,7 +172,8 @@ TEST(DueTimeTest, IsTheFileTimeOfTheMomentInUtc) {
 }
 
 TEST(DueTimeTest, OfTheLocalClockIsConvertedByTheSystemsZone) {
-    // The tests' zone is pinned; Windows converts 6:30 of its local clock.
+    // 6:30 of the local clock, in the tests' zone an hour east of UTC, as
+    // Windows converts it.
     const QDateTime local(QDate(2027, 1, 4), QTime(6, 30), Qt::LocalTime);
     SYSTEMTIME wall = {};
     wall.wYear = 2027;
@@ -182,6 +183,7 @@ TEST(DueTimeTest, OfTheLocalClockIsConvertedByTheSystemsZone) {
     wall.wMinute = 30;
     SYSTEMTIME utc;
     ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &wall, &utc));
+    ASSERT_EQ(utc.wHour, 5) << "the tests' zone is not an hour east of UTC";
     EXPECT_EQ(DueTimeOf(local).QuadPart,
               WindowsFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute));
 }
@@ -235,6 +237,8 @@ TEST_F(PowerTest, AMachineThatCannotBeWokenIsToldOnce) {
         // Set, but without its wake-up.
         {"resume not supported", ERROR_SUCCESS, TRUE, ERROR_NOT_SUPPORTED, "SetWaitableTimer",
          ERROR_NOT_SUPPORTED},
+        // The same, as wine says it (ERROR_TIMER_RESUME_IGNORED).
+        {"resume ignored", ERROR_SUCCESS, TRUE, 722, "SetWaitableTimer", 722},
         {"set refused", ERROR_SUCCESS, FALSE, ERROR_INVALID_HANDLE, "SetWaitableTimer",
          ERROR_INVALID_HANDLE},
         {"no timer", ERROR_NOT_ENOUGH_MEMORY, TRUE, ERROR_SUCCESS, "CreateWaitableTimerW",
