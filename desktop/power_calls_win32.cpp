@@ -36,9 +36,9 @@ QString CallFailure(const char* call, DWORD error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-    QString text = length > 0 ? QString::fromWCharArray(words, static_cast<qsizetype>(length))
-                                    .trimmed()
-                              : QStringLiteral("unknown error");
+    QString text = length > 0
+                       ? QString::fromWCharArray(words, static_cast<qsizetype>(length)).trimmed()
+                       : QStringLiteral("unknown error");
     LocalFree(words);
     // The system's sentences end with a full stop the report goes on after.
     if (text.endsWith(u'.')) text.chop(1);

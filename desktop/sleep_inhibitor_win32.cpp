@@ -83,10 +83,9 @@ public:
 };
 
 SystemSleepInhibitor::SystemSleepInhibitor(QString who, What what, QString /*busAddress*/,
-                                           Report report,
-                                           std::chrono::milliseconds /*busRetry*/)
-    : lock_(std::make_unique<Lock>(Lock{
-          MakeExecutionStateLock(who, what, SystemPowerCalls(), std::move(report))})) {}
+                                           Report report, std::chrono::milliseconds /*busRetry*/)
+    : lock_(std::make_unique<Lock>(
+          Lock{MakeExecutionStateLock(who, what, SystemPowerCalls(), std::move(report))})) {}
 
 SystemSleepInhibitor::~SystemSleepInhibitor() = default;
 

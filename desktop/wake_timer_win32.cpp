@@ -98,7 +98,8 @@ public:
 };
 
 SystemWakeTimer::SystemWakeTimer(QString /*applicationId*/, QString /*busAddress*/, Report report)
-    : timer_(std::make_unique<Timer>(Timer{MakeResumeTimer(SystemPowerCalls(), std::move(report))})) {}
+    : timer_(
+          std::make_unique<Timer>(Timer{MakeResumeTimer(SystemPowerCalls(), std::move(report))})) {}
 
 SystemWakeTimer::~SystemWakeTimer() = default;
 

@@ -30,9 +30,9 @@ QString ClockPattern(const QString& longFormat) {
     QString pattern;
     bool quoted = false;
     bool hasSeconds = false;
-    qsizetype lastMinute = -1;   // where seconds go when they are missing
+    qsizetype lastMinute = -1;    // where seconds go when they are missing
     qsizetype minutesStart = -1;  // where those minutes begin
-    qsizetype openBracket = -1;  // brackets that held only the zone, "(t)", go with it
+    qsizetype openBracket = -1;   // brackets that held only the zone, "(t)", go with it
     bool zoneInBracket = false;
     for (const QChar c : longFormat) {
         if (c == u'\'') quoted = !quoted;

@@ -47,10 +47,9 @@ int main() {
     if (ring <= now) ring = ring.addDays(1);
 
     brisvane::desktop::SystemSleepInhibitor lock(QStringLiteral("Brisvane"));
-    brisvane::desktop::SystemWakeTimer wake(QStringLiteral("brisvane"), QString(),
-                                            [](const QString& message) {
-                                                std::printf("report: %s\n", qPrintable(message));
-                                            });
+    brisvane::desktop::SystemWakeTimer wake(
+        QStringLiteral("brisvane"), QString(),
+        [](const QString& message) { std::printf("report: %s\n", qPrintable(message)); });
     lock.Hold(QStringLiteral("Alarm set for 06:30:00"));
     wake.WakeAt(ring);
 

@@ -152,7 +152,8 @@ LONGLONG WindowsFileTime(WORD year, WORD month, WORD day, WORD hour, WORD minute
     utc.wMinute = minute;
     FILETIME file;
     EXPECT_TRUE(SystemTimeToFileTime(&utc, &file));
-    return static_cast<LONGLONG>(ULARGE_INTEGER{{file.dwLowDateTime, file.dwHighDateTime}}.QuadPart);
+    return static_cast<LONGLONG>(
+        ULARGE_INTEGER{{file.dwLowDateTime, file.dwHighDateTime}}.QuadPart);
 }
 
 TEST(DueTimeTest, IsTheFileTimeOfTheMomentInUtc) {
@@ -256,10 +257,10 @@ TEST_F(PowerTest, AMachineThatCannotBeWokenIsToldOnce) {
         timer->WakeAt(sixThirty);
         timer->WakeAt(sixThirty.addDays(1));
         ASSERT_EQ(reports.size(), 1u);
-        const QString start =
-            QStringLiteral("Brisvane: this machine cannot wake itself for the alarm, which "
-                           "rings when the machine is next awake: %1: ")
-                .arg(QLatin1String(c.call));
+        const QString start = QStringLiteral(
+                                  "Brisvane: this machine cannot wake itself for the alarm, which "
+                                  "rings when the machine is next awake: %1: ")
+                                  .arg(QLatin1String(c.call));
         EXPECT_TRUE(reports[0].startsWith(start)) << qPrintable(reports[0]);
         EXPECT_TRUE(reports[0].endsWith(QStringLiteral("(error %1)").arg(c.error)))
             << qPrintable(reports[0]);
