@@ -63,6 +63,8 @@ reports=$(grep -c '^report: ' "$artifacts/probe.txt" || true)
 [ "$reports" -eq 1 ] || fail "$reports reports where wine's refusal to resume gives one"
 grep -qE '^report: Brisvane: this machine cannot wake itself for the alarm, which rings when the machine is next awake: SetWaitableTimer: .* \(error 722\)$' \
   "$artifacts/probe.txt" || fail "the report does not say why"
+# The whole trace is tens of megabytes; the power calls are kept.
+rm -f "$artifacts/relay.log"
 echo "power_trace: the arming's and the end's calls as expected:"
 cat "$artifacts/calls.log"
 grep '^report: \|^ring: ' "$artifacts/probe.txt"
