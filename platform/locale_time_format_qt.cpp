@@ -16,6 +16,13 @@
 namespace brisvane::platform {
 namespace {
 
+QLocale LocaleNamed(const std::string& name) {
+    if (name.empty() || name == "C" || name == "POSIX") return QLocale::c();
+    // "de_DE.UTF-8@euro" names the locale de_DE.
+    const std::string bare = name.substr(0, name.find_first_of(".@"));
+    return QLocale(QString::fromLatin1(bare.data(), static_cast<qsizetype>(bare.size())));
+}
+
 #ifdef _WIN32
 // The user's locale with the long time format of their own choice (sTimeFormat
 // in HKCU\Control Panel\International), which Qt's system locale asks Windows
@@ -30,16 +37,7 @@ std::string LocaleNameFromEnvironment() {
     }
     return "C";
 }
-#endif
 
-QLocale LocaleNamed(const std::string& name) {
-    if (name.empty() || name == "C" || name == "POSIX") return QLocale::c();
-    // "de_DE.UTF-8@euro" names the locale de_DE.
-    const std::string bare = name.substr(0, name.find_first_of(".@"));
-    return QLocale(QString::fromLatin1(bare.data(), static_cast<qsizetype>(bare.size())));
-}
-
-#ifndef _WIN32
 QLocale UsersLocale() { return LocaleNamed(LocaleNameFromEnvironment()); }
 #endif
 
