@@ -39,7 +39,8 @@ shift
 export WINEPREFIX="$state/prefix"
 # The server will not start without the prefix folder; wine fills it.
 mkdir -p "$WINEPREFIX" "$state/home"
-export WINEDEBUG=-all
+# BRISVANE_WINEDEBUG asks for wine's traces (such as +relay) instead.
+export WINEDEBUG="${BRISVANE_WINEDEBUG:--all}"
 # Without an X display wine falls back to its null driver, as a CI machine
 # needs.
 export DISPLAY="${BRISVANE_WINE_DISPLAY-}"

@@ -31,7 +31,7 @@ public:
 // without the lock and says so once on standard error. A lock lost while the
 // alarm is armed is taken again: when logind comes back (a restart ends every
 // lock it held), and when a system bus that went away is there again. On
-// Windows nothing is held.
+// Windows, the GUI thread's execution state (SetThreadExecutionState).
 class SystemSleepInhibitor : public SleepInhibitor {
 public:
     // Says why the machine is not kept awake.

@@ -15,14 +15,24 @@ bool IsClosingBracket(QChar c) { return c == u')' || c == u']'; }
 // with the zone when nothing stands on its other side.
 bool IsLooseSeparator(QChar c) { return c.isSpace() || c == u','; }
 
+// Seconds added after the minutes are set off as the minutes are from what
+// stands before them: "H.mm" gives "H.mm.ss". After the hours themselves,
+// a quote or the start, a colon.
+QString SecondsAfter(const QString& pattern, qsizetype minutesStart) {
+    const QChar before = minutesStart > 0 ? pattern[minutesStart - 1] : QChar(u':');
+    const bool plain = before != u'\'' && before != u'h' && before != u'H';
+    return (plain ? QString(before) : QStringLiteral(":")) + QStringLiteral("ss");
+}
+
 }  // namespace
 
 QString ClockPattern(const QString& longFormat) {
     QString pattern;
     bool quoted = false;
     bool hasSeconds = false;
-    qsizetype lastMinute = -1;   // where seconds go when they are missing
-    qsizetype openBracket = -1;  // brackets that held only the zone, "(t)", go with it
+    qsizetype lastMinute = -1;    // where seconds go when they are missing
+    qsizetype minutesStart = -1;  // where those minutes begin
+    qsizetype openBracket = -1;   // brackets that held only the zone, "(t)", go with it
     bool zoneInBracket = false;
     for (const QChar c : longFormat) {
         if (c == u'\'') quoted = !quoted;
@@ -45,9 +55,14 @@ QString ClockPattern(const QString& longFormat) {
             }
         }
         pattern += IsNoBreakSpace(c) ? QChar(u' ') : c;
-        if (!quoted && c == u'm') lastMinute = pattern.size();
+        if (!quoted && c == u'm') {
+            if (lastMinute != pattern.size() - 1) minutesStart = pattern.size() - 1;
+            lastMinute = pattern.size();
+        }
     }
-    if (!hasSeconds && lastMinute >= 0) pattern.insert(lastMinute, QStringLiteral(":ss"));
+    if (!hasSeconds && lastMinute >= 0) {
+        pattern.insert(lastMinute, SecondsAfter(pattern, minutesStart));
+    }
     if (!hasSeconds && lastMinute < 0) pattern = QStringLiteral("HH:mm:ss");
     while (!pattern.isEmpty() && IsLooseSeparator(pattern.back())) pattern.chop(1);
     while (!pattern.isEmpty() && IsLooseSeparator(pattern.front())) pattern.remove(0, 1);

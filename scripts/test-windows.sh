@@ -28,7 +28,7 @@ fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISVANE_WERROR="$werror" \
-  -DBUILD_TESTING=ON -DBRISVANE_WITH_QT=ON -DBRISVANE_BENCHMARKS=OFF \
+  -DBUILD_TESTING=ON -DBRISVANE_BENCHMARKS=OFF \
   -DBRISVANE_GTEST_SOURCE_DIR=/usr/src/googletest
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
