@@ -4,19 +4,23 @@
 
 // Saves go through QSaveFile. By hand beside it: the link resolution (Qt's
 // drops ".." without looking, and wrote through a linked folder to the wrong
-// file), a name for a folder Qt cannot spell in UTF-8, and the folder flush.
+// file), a name for a folder Qt cannot spell in UTF-8, the checks of the
+// flush and the sync, whose failures Qt 6.4's commit() ignores (it renamed an
+// empty file over the old one on a full disk), the folder flush, and the
+// match of Qt's temporary names (a regular expression would pull PCRE into
+// the program for one pattern).
 
 #include "settings/file_replace.h"
 
 #include "settings/settings_files.h"
 
-#include <QDir>
-#include <QRegularExpression>
+#include <QFile>
 #include <QSaveFile>
-#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #ifndef _WIN32
@@ -40,20 +44,40 @@ fs::path Resolved(fs::path file) {
     return file;
 }
 
-// Calls `use` with a name Qt can open for `file`: a folder whose name is not
-// valid UTF-8 (a Latin-1 home) is named through a descriptor held meanwhile.
-template <typename Use>
-void WithQtName(const fs::path& file, Use&& use) {
+// A name Qt can open for a file: a folder whose name is not valid UTF-8 (a
+// Latin-1 home) is named through a descriptor held while this lives.
+class QtFileName {
+public:
+    explicit QtFileName(const fs::path& file) {
 #ifdef _WIN32
-    use(QString::fromStdWString(file.wstring()));
+        name_ = QString::fromStdWString(file.wstring());
 #else
-    const QString name = QFile::decodeName(file.c_str());
-    if (QFile::encodeName(name) == file.c_str()) return use(name);
-    const int folder = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
-    use(QStringLiteral("/proc/self/fd/%1/").arg(folder) +
-        QFile::decodeName(file.filename().c_str()));
+        name_ = QFile::decodeName(file.c_str());
+        if (QFile::encodeName(name_) == file.c_str()) return;
+        folder_ = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        name_ = QStringLiteral("/proc/self/fd/%1/").arg(folder_) +
+                QFile::decodeName(file.filename().c_str());
 #endif
+    }
+    ~QtFileName() {
+#ifndef _WIN32
+        if (folder_ >= 0) ::close(folder_);
+#endif
+    }
+    QtFileName(const QtFileName&) = delete;
+    QtFileName& operator=(const QtFileName&) = delete;
+
+    const QString& Name() const { return name_; }
+
+private:
+    QString name_;
+    [[maybe_unused]] int folder_ = -1;
+};
+
+// The system's reason for the last call's failure, which Qt gives for some
+// failed writes (one cut short) only as an unknown error; else Qt's.
+std::string SystemReason(const QFileDevice& file) {
+    return errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
 }
 
 // Flushes a folder to disk (the empty path: the current one), so that a
@@ -73,20 +97,6 @@ void FlushFolder([[maybe_unused]] const fs::path& folder,
 #endif
 }
 
-// On Windows a live save holds its file open for no one else, and removing
-// it fails; on Linux its file has no name until it is renamed.
-void RemoveLeftoversBeside(const QString& file) {
-    const QFileInfo info(file);
-    const QString prefix =
-        QString::fromStdString(TemporaryPrefixFor(info.fileName().toStdString()));
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(prefix) + QStringLiteral("[A-Za-z]{6}")));
-    QDir folder = info.dir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (leftover.match(name).hasMatch()) folder.remove(name);
-    }
-}
-
 // Creates a folder and those above it that are missing, each new one flushed
 // into its parent.
 void CreateFolder(const fs::path& folder, const std::string& shown) {
@@ -98,33 +108,138 @@ void CreateFolder(const fs::path& folder, const std::string& shown) {
     FlushFolder(folder.parent_path(), shown);
 }
 
-}  // namespace
+// One file's save from its open to its rename. Destroyed unrenamed, its
+// QSaveFile drops what it wrote and the old file stays as it was.
+class PendingSave {
+public:
+    PendingSave(const fs::path& file, const SaveStepHook& hook)
+        : target_(Resolved(file)), hook_(hook) {
+        if (target_.empty()) throw SettingsWriteError(file.string(), std::strerror(ELOOP));
+        shown_ = target_ == file ? file.string()
+                                 : file.string() + " (a link to " + target_.string() + ")";
+        name_ = std::make_unique<QtFileName>(target_);
+        saver_ = std::make_unique<QSaveFile>(name_->Name());
+    }
 
-void ReplaceFileContent(const fs::path& file, const std::string& content) {
-    CreateFolder(file.parent_path(), file.string());
-    const fs::path target = Resolved(file);
-    if (target.empty()) throw SettingsWriteError(file.string(), std::strerror(ELOOP));
-    const std::string shown =
-        target == file ? file.string() : file.string() + " (a link to " + target.string() + ")";
-    WithQtName(target, [&](const QString& name) {
-        RemoveLeftoversBeside(name);
-        QSaveFile saver(name);
-        if (!saver.open(QIODevice::WriteOnly))
-            throw SettingsWriteError(shown, saver.errorString().toStdString());
-        // Qt reports a failed write as an unknown error; the system's reason
-        // (a full disk, a quota) is what the user can act on.
-        errno = 0;
+    // Writes the content and has it on disk, still under no name of its own.
+    void Write(const std::string& content) {
+        Step(
+            SaveStep::Open, [this] { return saver_->open(QIODevice::WriteOnly); },
+            [this] { return saver_->errorString().toStdString(); });
         const auto size = static_cast<qint64>(content.size());
-        if (saver.write(content.data(), size) != size || !saver.commit())
-            throw SettingsWriteError(
-                shown, errno != 0 ? std::strerror(errno) : saver.errorString().toStdString());
-    });
-    FlushFolder(target.parent_path(), shown);
+        Step(
+            SaveStep::Write, [&] { return saver_->write(content.data(), size) == size; },
+            [this] { return SystemReason(*saver_); });
+        // Content held in Qt's buffer is written here; commit() would rename
+        // the file over the old one even when this failed.
+        Step(
+            SaveStep::Flush, [this] { return saver_->flush(); },
+            [this] { return SystemReason(*saver_); });
+        Step(
+            SaveStep::Sync, [this] { return Sync(); }, [] { return std::strerror(errno); });
+    }
+
+    // Renames the written content over the file.
+    void Rename() {
+        Step(
+            SaveStep::Rename, [this] { return saver_->commit(); },
+            [this] { return saver_->errorString().toStdString(); });
+    }
+
+    const fs::path& Target() const { return target_; }
+    const std::string& Shown() const { return shown_; }
+
+private:
+    // Runs `step` unless the hook fails it; throws the reason of a failure.
+    template <typename Run, typename Reason>
+    void Step(SaveStep step, Run&& run, Reason&& reason) {
+        std::string failure = hook_ ? hook_(step, target_) : std::string();
+        errno = 0;
+        if (failure.empty() && !run()) failure = reason();
+        if (!failure.empty()) throw SettingsWriteError(shown_, failure);
+    }
+
+    // QSaveFile syncs too, but goes on when that fails; the program must not.
+    bool Sync() const {
+#ifdef _WIN32
+        return true;  // commit() flushes the file's buffers, and NTFS keeps the rest whole
+#else
+        return ::fsync(saver_->handle()) == 0;
+#endif
+    }
+
+    fs::path target_;
+    std::string shown_;
+    const SaveStepHook& hook_;
+    std::unique_ptr<QtFileName> name_;
+    std::unique_ptr<QSaveFile> saver_;
+};
+
+// Whether `name` is one QSaveFile gives to a save of the file `fileName`
+// while it runs: that name, a dot and six ASCII letters, each of either case
+// at random. Letters all of one case, or a capital and five small ones, are
+// spelt as a word is, as the user's own "mp3song.txt.backup" is, and kept:
+// about one of Qt's names in twenty is left where a save was cut short.
+bool IsLeftoverName(const fs::path::string_type& name, const fs::path::string_type& fileName) {
+    constexpr std::size_t kLetters = 6;
+    const std::size_t dot = fileName.size();
+    if (name.size() != dot + 1 + kLetters || name.compare(0, dot, fileName) != 0 ||
+        name[dot] != '.')
+        return false;
+    std::size_t capitals = 0;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (name[i] >= 'A' && name[i] <= 'Z') {
+            ++capitals;
+        } else if (name[i] < 'a' || name[i] > 'z') {
+            return false;
+        }
+    }
+    const bool capitalFirst = name[dot + 1] <= 'Z';
+    return capitals != 0 && capitals != kLetters && !(capitals == 1 && capitalFirst);
 }
 
-void RemoveLeftoverTemporaries(const fs::path& file) {
-    const fs::path target = Resolved(file);
-    if (!target.empty()) WithQtName(target, RemoveLeftoversBeside);
+}  // namespace
+
+void ReplaceFilesContent(const std::vector<FileContent>& files, const SaveStepHook& hook) {
+    std::vector<std::unique_ptr<PendingSave>> saves;
+    for (const FileContent& file : files) {
+        CreateFolder(file.file.parent_path(), file.file.string());
+        saves.push_back(std::make_unique<PendingSave>(file.file, hook));
+        saves.back()->Write(file.content);
+    }
+    for (const auto& save : saves) save->Rename();
+    std::vector<fs::path> flushed;
+    for (const auto& save : saves) {
+        const fs::path folder = save->Target().parent_path();
+        if (std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
+        flushed.push_back(folder);
+        const std::string failure = hook ? hook(SaveStep::FlushFolder, folder) : std::string();
+        if (!failure.empty()) throw SettingsWriteError(save->Shown(), failure);
+        FlushFolder(folder, save->Shown());
+    }
+}
+
+void RemoveLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& fileNames) {
+    // The folder's own entries only. A save through a link leaves its
+    // temporary file beside the link's target, among the user's own files,
+    // where nothing is removed; a link, a folder, a read-only file (a save
+    // never starts over one) or one longer than a save's content is the
+    // user's too.
+    constexpr auto kAnyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        const fs::file_status status = entry->symlink_status(ignored);
+        if (!fs::is_regular_file(status) || (status.permissions() & kAnyWrite) == fs::perms::none ||
+            entry->file_size(ignored) > kMaxSettingLength + 2)
+            continue;
+        for (const std::string& fileName : fileNames) {
+            if (IsLeftoverName(entry->path().filename().native(), fs::path(fileName).native()))
+                fs::remove(entry->path(), ignored);
+        }
+    }
 }
 
 }  // namespace brisvane

@@ -92,8 +92,9 @@ fs::path DefaultSettingsFolder() {
 }
 
 SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
-    for (const char* name : {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile}) {
-        if (!folder_.empty()) RemoveLeftoverTemporaries(folder_ / name);
+    if (!folder_.empty()) {
+        RemoveLeftoverTemporaries(
+            folder_, {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile});
     }
     SavedSettings saved{ReadSetting(kSongFile), ReadSetting(kPlayerLocationFile),
                         ReadSetting(kPlayerDirFile), ReadSetting(kPlayerFileFile)};
@@ -146,24 +147,27 @@ void SettingsStore::CheckValue(const std::string& fileName, const std::string& v
 }
 
 void SettingsStore::WriteSetting(const std::string& fileName, const std::string& value) const {
-    if (folder_.empty()) {
-        throw SettingsWriteError(
-            fileName,
-            "no folder for the settings was found: HOME is not set to a folder "
-            "and the user database has no home folder for this user");
-    }
-    CheckValue(fileName, value);
-    ReplaceFileContent(folder_ / fileName, value + "\r\n");
+    Write({{fileName, value}});
 }
 
 void SettingsStore::WritePlayer(const std::string& location, const std::string& folder,
                                 const std::string& file) const {
-    CheckValue(kPlayerLocationFile, location);
-    CheckValue(kPlayerDirFile, folder);
-    CheckValue(kPlayerFileFile, file);
-    WriteSetting(kPlayerLocationFile, location);
-    WriteSetting(kPlayerDirFile, folder);
-    WriteSetting(kPlayerFileFile, file);
+    Write({{kPlayerLocationFile, location}, {kPlayerDirFile, folder}, {kPlayerFileFile, file}});
+}
+
+void SettingsStore::Write(const std::vector<std::pair<std::string, std::string>>& values) const {
+    if (folder_.empty()) {
+        throw SettingsWriteError(
+            values.front().first,
+            "no folder for the settings was found: HOME is not set to a folder "
+            "and the user database has no home folder for this user");
+    }
+    std::vector<FileContent> files;
+    for (const auto& [fileName, value] : values) {
+        CheckValue(fileName, value);
+        files.push_back({folder_ / fileName, value + "\r\n"});
+    }
+    ReplaceFilesContent(files, saveSteps_);
 }
 
 }  // namespace brisvane

@@ -4,12 +4,15 @@
 
 #pragma once
 
+#include "settings/save_steps.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brisvane {
 
@@ -65,8 +68,12 @@ std::filesystem::path SettingsFolderFrom(const char* configHome, const char* hom
 class SettingsStore {
 public:
     // An empty folder stands for none: nothing is read, and writing fails.
-    explicit SettingsStore(std::filesystem::path folder, std::filesystem::path earlierFolder = {})
-        : folder_(std::move(folder)), earlierFolder_(std::move(earlierFolder)) {}
+    // Each step of a save goes past `saveSteps` first, where one is given.
+    explicit SettingsStore(std::filesystem::path folder, std::filesystem::path earlierFolder = {},
+                           SaveStepHook saveSteps = {})
+        : folder_(std::move(folder)),
+          earlierFolder_(std::move(earlierFolder)),
+          saveSteps_(std::move(saveSteps)) {}
 
     // Reads the four files, never throwing, and sweeps what cut-short saves
     // left. A player folder and file name that do not name the saved location
@@ -84,17 +91,24 @@ public:
     void CheckValue(const std::string& fileName, const std::string& value) const;
 
     // Replaces the file's content with value + CR LF, whole or not at all,
-    // through a link to its target, making the folder. Throws SettingsWriteError.
+    // through a link to its target, making the folder. Throws SettingsWriteError
+    // naming the file and the reason; the old content then stays.
     void WriteSetting(const std::string& fileName, const std::string& value) const;
 
-    // The player as one choice: checks all three values, then writes the
-    // location first, so a save cut short leaves one the other two do not name.
+    // The player as one choice: checks all three values and writes them all
+    // beside their files; a failure there keeps the old choice whole. Only
+    // then are they renamed into place, the location first, so a save cut
+    // short after that leaves one the other two do not name.
     void WritePlayer(const std::string& location, const std::string& folder,
                      const std::string& file) const;
 
 private:
+    // Checks each value, then replaces the files' content with the values.
+    void Write(const std::vector<std::pair<std::string, std::string>>& values) const;
+
     std::filesystem::path folder_;
     std::filesystem::path earlierFolder_;
+    SaveStepHook saveSteps_;
 };
 
 }  // namespace brisvane

@@ -4,7 +4,7 @@
 
 // A save killed at any point: a small saver process writes the song setting,
 // or the player, over and over and is killed at random moments, a few
-// hundred times.
+// hundred times, each kill landing anywhere in the first few saves.
 
 #include "kill_loop_values.h"
 #include "settings/settings_files.h"
@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <random>
@@ -34,9 +35,6 @@ using namespace std::chrono_literals;
 
 constexpr int kKills = 300;
 constexpr auto kTimeBound = 20s;
-// Busy work between the saver's start and its kill, so the kill lands
-// anywhere in a save: from none to about a few saves' worth.
-constexpr unsigned long kMostSpins = 400000;
 
 std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -45,6 +43,24 @@ std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
         if (name != kSongFile) names.push_back(name);
     }
     return names;
+}
+
+// Whether the six letters after the last dot are spelt as a word is (all of
+// one case, or a capital and small ones), which the start-up sweep keeps as
+// the user's own.
+bool SpeltAsAWord(const std::string& name) {
+    const std::string letters = name.substr(name.rfind('.') + 1);
+    const auto capitals =
+        std::count_if(letters.begin(), letters.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return capitals == 0 || capitals == static_cast<long>(letters.size()) ||
+           (capitals == 1 && letters[0] <= 'Z');
+}
+
+// Spins until `delay` has passed, so that the kill lands at that moment.
+void Spin(std::chrono::steady_clock::duration delay) {
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (std::chrono::steady_clock::now() < until) {
+    }
 }
 
 // Starts the saver on `folder`, saving the player when `player` is set;
@@ -75,24 +91,27 @@ pid_t StartSaver(const fs::path& folder, bool player = false) {
     return pid;
 }
 
-TEST(KillLoop, ASaveKilledAnywhereLeavesAWholeFileAndTheNextSaveLeavesNoTemporaryFile) {
+TEST(KillLoop, ASaveKilledAnywhereLeavesAWholeFileAndTheNextStartRemovesWhatItLeft) {
     ScratchFolder folder;
     const SettingsStore store(folder.Path());
     const fs::path file = folder.Path() / kSongFile;
+    // Kills land anywhere from the saver's start to about four saves later.
+    const auto started = std::chrono::steady_clock::now();
+    store.WriteSetting(kSongFile, kLongSong);
     store.WriteSetting(kSongFile, kShortSong);
+    const auto saveTime = (std::chrono::steady_clock::now() - started) / 2;
 
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
-    std::uniform_int_distribution<unsigned long> spins(0, kMostSpins);
+    std::uniform_int_distribution<long long> delay(0, saveTime.count() * 4);
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
-    int kills = 0, killsLeavingATemporaryFile = 0, cutShort = 0;
+    int kills = 0, killsLeavingATemporaryFile = 0, keptAsTheUsers = 0, cutShort = 0;
     while (kills < kKills && std::chrono::steady_clock::now() < deadline) {
         const pid_t saver = StartSaver(folder.Path());
         ASSERT_GT(saver, 0) << "the saver did not start";
-        for (volatile unsigned long spin = spins(random); spin > 0; spin = spin - 1) {
-        }
+        Spin(std::chrono::steady_clock::duration(delay(random)));
         ::kill(saver, SIGKILL);
         ::waitpid(saver, nullptr, 0);
         ++kills;
@@ -105,16 +124,21 @@ TEST(KillLoop, ASaveKilledAnywhereLeavesAWholeFileAndTheNextSaveLeavesNoTemporar
         }
         if (!TemporaryFilesIn(folder.Path()).empty()) ++killsLeavingATemporaryFile;
 
-        // The next save removes what the killed one left.
-        store.WriteSetting(kSongFile, kShortSong);
-        const std::vector<std::string> left = TemporaryFilesIn(folder.Path());
-        if (!left.empty()) {
-            ADD_FAILURE() << "after kill " << kills << " the next save left " << left.front();
-            break;
+        // The next start removes what the killed save left, but for a name
+        // that could be the user's.
+        (void)store.LoadSettings();
+        for (const std::string& left : TemporaryFilesIn(folder.Path())) {
+            if (!SpeltAsAWord(left)) {
+                ADD_FAILURE() << "after kill " << kills << " the next start left " << left;
+            }
+            ++keptAsTheUsers;
+            fs::remove(folder.Path() / left);
         }
     }
     std::cout << kills << " kills, " << killsLeavingATemporaryFile
-              << " of them left a temporary file, " << cutShort << " files cut short\n";
+              << " of them left a temporary file, " << keptAsTheUsers
+              << " left after the next start (spelt as a word), " << cutShort
+              << " files cut short\n";
     EXPECT_EQ(cutShort, 0);
     EXPECT_GE(kills, kKills / 3) << "too few kills within the time bound";
 }
@@ -141,10 +165,7 @@ TEST(KillLoop, APlayerSaveKilledAnywhereLoadsOneWholeChoiceOrNone) {
         store.WritePlayer(kPlayers[0].location, kPlayers[0].folder, kPlayers[0].file);
         const pid_t saver = StartSaver(folder.Path(), true);
         ASSERT_GT(saver, 0) << "the saver did not start";
-        const auto killAt =
-            std::chrono::steady_clock::now() + std::chrono::steady_clock::duration(delay(random));
-        while (std::chrono::steady_clock::now() < killAt) {
-        }
+        Spin(std::chrono::steady_clock::duration(delay(random)));
         ::kill(saver, SIGKILL);
         ::waitpid(saver, nullptr, 0);
         ++kills;

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/file_replace.h"
-
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -157,36 +155,6 @@ TEST(WriteSetting, AStoreWithoutAFolderRefusesToWriteAndWritesNothingHere) {
     EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 
-// What saves cut short left: a later save of the same file removes its own,
-// the next start removes all four files' own, and nothing else goes.
-TEST(WriteSetting, LaterSavesAndTheNextStartRemoveLeftoverTemporaryFiles) {
-    ScratchFolder folder;
-    const SettingsStore store(folder.Path());
-    const std::string songLeftover = TemporaryPrefixFor(kSongFile) + "AbcXyz";
-    const std::string dirLeftover = TemporaryPrefixFor(kPlayerDirFile) + "QWERTY";
-    const std::vector<std::string> others = {
-        TemporaryPrefixFor(kSongFile) + "short",       // not of the pattern
-        TemporaryPrefixFor(kSongFile) + "Ab3xYz",      // not of the pattern
-        TemporaryPrefixFor(kSongFile) + "AbcXyz.bak",  // not of the pattern
-        TemporaryPrefixFor("other.txt") + "AbcXyz",    // not ours
-        "." + std::string(kSongFile) + ".AbcXyz",     "mp3song.txt.tmp",
-    };
-    for (const std::string& name : others) WriteBytes(folder.Path() / name, "keep");
-    WriteBytes(folder.Path() / songLeftover, "half a va");
-    WriteBytes(folder.Path() / dirLeftover, "");
-
-    store.WriteSetting(kSongFile, "song");
-    std::vector<std::string> expected = others;
-    expected.push_back(dirLeftover);
-    expected.push_back(kSongFile);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(NamesIn(folder.Path()), expected);
-
-    (void)store.LoadSettings();
-    expected.erase(std::find(expected.begin(), expected.end(), dirLeftover));
-    EXPECT_EQ(NamesIn(folder.Path()), expected);
-}
-
 TEST(WriteSetting, CreatesTheFolder) {
     ScratchFolder folder;
     const fs::path settings = folder.Path() / "config" / "brisvane";
@@ -220,20 +188,25 @@ private:
     void (*oldSignal_)(int) = nullptr;
 };
 
+// A value short enough to wait in Qt's buffer until the save's end, and one
+// written at once.
 TEST(WriteSetting, AWriteCutShortKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    ScratchFolder folder;
-    const SettingsStore store(folder.Path());
-    store.WriteSetting(kSongFile, "old song");
-    try {
-        const FileSizeLimit limit(64);
-        store.WriteSetting(kSongFile, std::string(60000, 'n'));
-        FAIL() << "the write should have failed";
-    } catch (const SettingsWriteError& error) {
-        EXPECT_NE(std::string(error.what()).find(std::strerror(EFBIG)), std::string::npos)
-            << error.what();
+    for (const std::size_t size : {std::size_t{100}, std::size_t{60000}}) {
+        SCOPED_TRACE(size);
+        ScratchFolder folder;
+        const SettingsStore store(folder.Path());
+        store.WriteSetting(kSongFile, "old song");
+        try {
+            const FileSizeLimit limit(64);
+            store.WriteSetting(kSongFile, std::string(size, 'n'));
+            ADD_FAILURE() << "the write should have failed";
+        } catch (const SettingsWriteError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(EFBIG)), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(ReadBytes(folder.Path() / kSongFile), "old song\r\n");
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
     }
-    EXPECT_EQ(ReadBytes(folder.Path() / kSongFile), "old song\r\n");
-    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{kSongFile});
 }
 
 #endif  // _WIN32

@@ -4,7 +4,6 @@
 
 #include "win32_test_support.h"
 
-#include "settings/file_replace.h"
 #include "settings/settings_files.h"
 
 #include <gtest/gtest.h>
@@ -141,19 +140,20 @@ TEST(SettingsFilesTest, APlayerSavedAsItsShortPathAndLongNameIsOneChoice) {
 }
 
 // A save that is still writing holds its temporary file open for no one
-// else; the clean-up of another save leaves it alone.
+// else; the start-up sweep of another run leaves it alone.
 TEST(SettingsFilesTest, ATemporaryFileStillOpenByItsWriterIsLeftAlone) {
     const TestFolder folder("Brisvane Settings");
-    const std::string busy = folder / (TemporaryPrefixFor(kSongFile) + "BusyAb");
+    const std::string busy = folder / (std::string(kSongFile) + ".BusyAb");
     const HANDLE writer = CreateFileA(busy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     const SettingsStore store(folder.Path());
 
     store.WriteSetting(kSongFile, "C:\\B.MP3");
+    (void)store.LoadSettings();
     EXPECT_TRUE(win32_test::Exists(busy));
     CloseHandle(writer);
-    store.WriteSetting(kSongFile, "C:\\B.MP3");
+    (void)store.LoadSettings();
     EXPECT_FALSE(win32_test::Exists(busy));
     EXPECT_EQ(ReadBytes(folder / kSongFile), "C:\\B.MP3\r\n");
 }
