@@ -332,9 +332,8 @@ TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.front().contains(u"mp3dir.txt"))
         << messages.shown.front().toStdString();
-    // Written in order: the location went before the failure, the file name never did.
-    const std::string player = Path("players/player").toStdString();
-    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", player + "\r\n"}}));
+    // The player is one choice: none of its three files was written.
+    EXPECT_TRUE(SettingsFiles().empty());
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(mainShown_, 0);
 

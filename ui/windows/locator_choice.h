@@ -23,7 +23,8 @@ struct PlayerChoice {
 // Keeps the player in the alarm state, then writes the player location,
 // directory and file settings in that order. A value no settings file can
 // hold throws SettingsWriteError before anything is kept or written; a
-// failed write throws it too, and the files written before it stay written.
+// failed write throws it too, and the files keep the old choice whole (or,
+// for a rename that fails part-way, one the next start refuses).
 void StorePlayerChoice(const PlayerChoice& choice, AlarmState& state,
                        const SettingsStore& settings);
 
