@@ -80,21 +80,34 @@ std::string SystemReason(const QFileDevice& file) {
     return errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
 }
 
+// Takes one step of a save, unless `hook` fails it first: `run` gives the
+// reason it failed, or the empty text. Throws SettingsWriteError naming `shown`.
+template <typename Run>
+void TakeStep(const SaveStepHook& hook, SaveStep step, const fs::path& file,
+              const std::string& shown, Run&& run) {
+    std::string failure = hook ? hook(step, file) : std::string();
+    if (failure.empty()) {
+        errno = 0;
+        failure = run();
+    }
+    if (!failure.empty()) throw SettingsWriteError(shown, failure);
+}
+
 // Flushes a folder to disk (the empty path: the current one), so that a
-// rename or a new name in it survives a power cut. Windows has no such call
-// for a standard user; NTFS journals it.
-void FlushFolder([[maybe_unused]] const fs::path& folder,
-                 [[maybe_unused]] const std::string& shown) {
+// rename or a new name in it survives a power cut; gives the reason it could
+// not. Windows has no such call for a standard user; NTFS journals it.
+std::string FlushFolder([[maybe_unused]] const fs::path& folder) {
 #ifndef _WIN32
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw SettingsWriteError(shown, std::strerror(errno));
+    if (fd < 0) return std::strerror(errno);
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     // Some file systems cannot flush a folder, and have nothing to flush.
     if (error != 0 && error != EINVAL && error != ENOTSUP && error != EROFS)
-        throw SettingsWriteError(shown, std::strerror(error));
+        return std::strerror(error);
 #endif
+    return {};
 }
 
 // Creates a folder and those above it that are missing, each new one flushed
@@ -105,7 +118,8 @@ void CreateFolder(const fs::path& folder, const std::string& shown) {
     if (!fs::exists(folder.parent_path(), error)) CreateFolder(folder.parent_path(), shown);
     if (!fs::create_directory(folder, error) && error)
         throw SettingsWriteError(shown, error.message());
-    FlushFolder(folder.parent_path(), shown);
+    const std::string failure = FlushFolder(folder.parent_path());
+    if (!failure.empty()) throw SettingsWriteError(shown, failure);
 }
 
 // One file's save from its open to its rename. Destroyed unrenamed, its
@@ -123,49 +137,48 @@ public:
 
     // Writes the content and has it on disk, still under no name of its own.
     void Write(const std::string& content) {
-        Step(
-            SaveStep::Open, [this] { return saver_->open(QIODevice::WriteOnly); },
-            [this] { return saver_->errorString().toStdString(); });
-        const auto size = static_cast<qint64>(content.size());
-        Step(
-            SaveStep::Write, [&] { return saver_->write(content.data(), size) == size; },
-            [this] { return SystemReason(*saver_); });
-        // Content held in Qt's buffer is written here; commit() would rename
-        // the file over the old one even when this failed.
-        Step(
-            SaveStep::Flush, [this] { return saver_->flush(); },
-            [this] { return SystemReason(*saver_); });
-        Step(
-            SaveStep::Sync, [this] { return Sync(); }, [] { return std::strerror(errno); });
+        Step(SaveStep::Open, [this] { return Open(); });
+        Step(SaveStep::Write, [&] { return WriteAll(content); });
+        Step(SaveStep::Flush, [this] { return Flush(); });
+        Step(SaveStep::Sync, [this] { return Sync(); });
     }
 
     // Renames the written content over the file.
     void Rename() {
-        Step(
-            SaveStep::Rename, [this] { return saver_->commit(); },
-            [this] { return saver_->errorString().toStdString(); });
+        Step(SaveStep::Rename, [this] {
+            return saver_->commit() ? std::string() : saver_->errorString().toStdString();
+        });
     }
 
     const fs::path& Target() const { return target_; }
     const std::string& Shown() const { return shown_; }
 
 private:
-    // Runs `step` unless the hook fails it; throws the reason of a failure.
-    template <typename Run, typename Reason>
-    void Step(SaveStep step, Run&& run, Reason&& reason) {
-        std::string failure = hook_ ? hook_(step, target_) : std::string();
-        errno = 0;
-        if (failure.empty() && !run()) failure = reason();
-        if (!failure.empty()) throw SettingsWriteError(shown_, failure);
+    template <typename Run>
+    void Step(SaveStep step, Run&& run) {
+        TakeStep(hook_, step, target_, shown_, run);
     }
 
+    std::string Open() {
+        return saver_->open(QIODevice::WriteOnly) ? std::string()
+                                                  : saver_->errorString().toStdString();
+    }
+
+    std::string WriteAll(const std::string& content) {
+        const auto size = static_cast<qint64>(content.size());
+        return saver_->write(content.data(), size) == size ? std::string() : SystemReason(*saver_);
+    }
+
+    // Content held in Qt's buffer is written here; commit() would rename the
+    // file over the old one even when this failed.
+    std::string Flush() { return saver_->flush() ? std::string() : SystemReason(*saver_); }
+
     // QSaveFile syncs too, but goes on when that fails; the program must not.
-    bool Sync() const {
-#ifdef _WIN32
-        return true;  // commit() flushes the file's buffers, and NTFS keeps the rest whole
-#else
-        return ::fsync(saver_->handle()) == 0;
+    std::string Sync() const {
+#ifndef _WIN32
+        if (::fsync(saver_->handle()) != 0) return std::strerror(errno);
 #endif
+        return {};  // on Windows commit() flushes the file's buffers, and NTFS keeps the rest whole
     }
 
     fs::path target_;
@@ -213,9 +226,8 @@ void ReplaceFilesContent(const std::vector<FileContent>& files, const SaveStepHo
         const fs::path folder = save->Target().parent_path();
         if (std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
         flushed.push_back(folder);
-        const std::string failure = hook ? hook(SaveStep::FlushFolder, folder) : std::string();
-        if (!failure.empty()) throw SettingsWriteError(save->Shown(), failure);
-        FlushFolder(folder, save->Shown());
+        TakeStep(hook, SaveStep::FlushFolder, folder, save->Shown(),
+                 [&folder] { return FlushFolder(folder); });
     }
 }
 
