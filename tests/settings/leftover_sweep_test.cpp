@@ -68,13 +68,21 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
+// Where the song is kept: in the settings folder, through a link from there
+// to the user's notes, or in a settings folder that is itself a link.
+enum class Kept { InTheFolder, ThroughALink, InALinkedFolder };
+
 // The folder holds the user's files, a read-only one among them and one
 // read-only file named like a leftover (a save never starts over a
 // read-only file), and the leftovers of four cut-short saves. A start
 // removes the leftovers only, and nothing outside the settings folder.
-class StartUpSweep : public ::testing::TestWithParam<bool> {
+class StartUpSweep : public ::testing::TestWithParam<Kept> {
 protected:
     void SetUp() override {
+        if (GetParam() == Kept::InALinkedFolder) {
+            fs::create_directories(folder_.Path() / "dotfiles" / "brisvane");
+            fs::create_directory_symlink("dotfiles/brisvane", settings_);
+        }
         fs::create_directories(settings_);
         fs::create_directories(notes_);
         for (const UserFile& file : UsersFiles()) WriteBytes(settings_ / file.name, file.content);
@@ -100,7 +108,7 @@ protected:
 };
 
 TEST_P(StartUpSweep, RemovesTheLeftoversOfCutShortSavesAndKeepsEveryFileOfTheUsers) {
-    const bool linked = GetParam();
+    const bool linked = GetParam() == Kept::ThroughALink;
     // The song is kept as a link to a file among the user's notes, beside
     // its backups and drafts, and beside a name a save through the link
     // would leave: none of them is the settings folder's.
@@ -135,15 +143,26 @@ TEST_P(StartUpSweep, RemovesTheLeftoversOfCutShortSavesAndKeepsEveryFileOfTheUse
     EXPECT_EQ(NamesIn(notes_).size(), notes.size());
 }
 
+std::string KeptName(const ::testing::TestParamInfo<Kept>& info) {
+    switch (info.param) {
+        case Kept::InTheFolder:
+            return "InTheFolder";
+        case Kept::ThroughALink:
+            return "ThroughALink";
+        case Kept::InALinkedFolder:
+            return "InALinkedFolder";
+    }
+    return "?";
+}
+
 #ifdef _WIN32
 // Windows lets a standard user make no symbolic link.
-INSTANTIATE_TEST_SUITE_P(Folder, StartUpSweep, ::testing::Values(false),
-                         [](const auto&) { return std::string("WithoutALink"); });
+INSTANTIATE_TEST_SUITE_P(Song, StartUpSweep, ::testing::Values(Kept::InTheFolder), KeptName);
 #else
-INSTANTIATE_TEST_SUITE_P(Folder, StartUpSweep, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "ThroughALink" : "WithoutALink");
-                         });
+INSTANTIATE_TEST_SUITE_P(Song, StartUpSweep,
+                         ::testing::Values(Kept::InTheFolder, Kept::ThroughALink,
+                                           Kept::InALinkedFolder),
+                         KeptName);
 #endif
 
 }  // namespace
