@@ -46,8 +46,10 @@ std::vector<UserFile> UsersFiles() {
         {"mp3loc.txt.before", "/opt/player/play\r\n"},
         {"mp3dir.txt.origin", "/opt/player/\r\n"},
         {"mp3file.txt.newest", "play\r\n"},
+#ifndef _WIN32  // where names differing in case name one file
         {"mp3song.txt.Backup", "/music/a.mp3\r\n"},
         {"mp3song.txt.BACKUP", "/music/b.mp3\r\n"},
+#endif
         // Not of the pattern at all.
         {"mp3song.txt.short", "keep"},
         {"mp3song.txt.Ab3xYz", "keep"},

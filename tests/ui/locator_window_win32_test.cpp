@@ -193,7 +193,8 @@ TEST_F(WindowsLocatorTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.front().contains(u"mp3dir.txt"))
         << messages.shown.front().toStdString();
-    EXPECT_EQ(SettingsFiles(), (Files{{"mp3loc.txt", ShortOf("players/player.exe") + "\r\n"}}));
+    // The player is one choice: none of its three files was written.
+    EXPECT_TRUE(SettingsFiles().empty());
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(mainShown_, 0);
 
