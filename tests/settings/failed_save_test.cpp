@@ -271,10 +271,11 @@ private:
     std::string why_;
 };
 
-#define SKIP_WITHOUT_A_SMALL_DISK(disk)                              \
-    if (!(disk).Mounted())                                           \
-    GTEST_SKIP() << "no tmpfs may be mounted here (" << (disk).Why() \
-                 << "); the failed saves' steps test the same through the store's hook"
+#define SKIP_WITHOUT_A_SMALL_DISK(disk)                                                     \
+    if (!(disk).Mounted())                                                                  \
+    GTEST_SKIP() << "no tmpfs may be mounted here (" << (disk).Why()                        \
+                 << "); a write failing in Qt's buffer is tested under a file size limit, " \
+                 << "and each step of a save through the store's hook"
 
 TEST(FullDisk, ASongSaveKeepsTheOldSongByteForByteAndSaysTheDiskIsFull) {
     ScratchFolder folder;
