@@ -43,6 +43,16 @@ std::string ReadHead(const fs::path& file) {
     return in.read(std::min<qint64>(in.size(), kMaxSettingLength + 1)).toStdString();
 }
 
+// A folder written by hand may lack the separator that the program's own
+// saves end it with; the player is found in it all the same.
+void EndWithSeparator(std::string& folder) {
+#ifdef _WIN32
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+#else
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+#endif
+}
+
 // Whether a player folder and file name name the saved location; a missing
 // location leaves nothing to check against.
 bool PlayerMatches(const SavedSettings& saved) {
@@ -98,6 +108,7 @@ SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
     }
     SavedSettings saved{ReadSetting(kSongFile), ReadSetting(kPlayerLocationFile),
                         ReadSetting(kPlayerDirFile), ReadSetting(kPlayerFileFile)};
+    EndWithSeparator(saved.PlayerDir);
     if (!PlayerMatches(saved)) {
         notices << "brisvane: the saved player folder \"" << saved.PlayerDir << "\" and file \""
                 << saved.PlayerFile << "\" do not name the saved player \"" << saved.PlayerLocation

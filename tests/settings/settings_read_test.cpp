@@ -215,6 +215,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerChoice, ::testing::ValuesIn(kPlayerCases),
                              return info.param.name;
                          });
 
+// A player folder written by hand without its closing separator names the
+// same folder: the player is kept, the folder given with the separator.
+TEST(LoadSettings, TakesAHandWrittenPlayerFolderWithoutItsSeparator) {
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
+    const std::string location = "/opt/player" + separator + "play";
+    const struct {
+        std::string folder;
+        std::string loaded;
+    } cases[] = {
+        {"/opt/player", "/opt/player" + separator},
+        {"/opt/player" + separator, "/opt/player" + separator},
+        {"/opt/play", ""},  // no separator makes another folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ScratchFolder folder;
+        WriteBytes(folder.Path() / kPlayerLocationFile, location + "\n");
+        WriteBytes(folder.Path() / kPlayerDirFile, c.folder + "\n");
+        WriteBytes(folder.Path() / kPlayerFileFile, "play\n");
+        std::ostringstream notices;
+        const SavedSettings loaded = SettingsStore(folder.Path()).LoadSettings(notices);
+        EXPECT_EQ(loaded.PlayerDir, c.loaded);
+    }
+}
+
 TEST(LoadSettings, AStoreWithoutAFolderReadsNothingFromTheCurrentOne) {
     ScratchFolder folder;
     WriteBytes(folder.Path() / kSongFile, "relative\r\n");
