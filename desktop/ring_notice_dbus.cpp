@@ -4,6 +4,7 @@
 
 #include "desktop/ring_notice.h"
 
+#include "desktop/bus_connection.h"
 #include "desktop/tell_once.h"
 
 #include <QDBusConnection>
@@ -24,7 +25,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-// The name of a connection to a bus other than the session bus.
+// The program's own connection to the session bus.
 const QString kOwnBusConnection = QStringLiteral("brisvane-ring-notice");
 // The action a click on the notice itself picks.
 const QString kDefaultAction = QStringLiteral("default");
@@ -40,8 +41,10 @@ class NotifyCall : public QObject {
     Q_OBJECT
 
 public:
-    // `error` is set when the call failed, `id` is the server's otherwise.
-    using Done = std::function<void(NotifyCall* call, const QDBusError& error, uint id)>;
+    // `error` is set when the call failed; otherwise `id` is the server's
+    // for the notice and `server` its unique name on the bus.
+    using Done = std::function<void(NotifyCall* call, const QDBusError& error, uint id,
+                                    const QString& server)>;
 
     NotifyCall(QObject* parent, Done done) : QObject(parent), done_(std::move(done)) {}
 
@@ -49,13 +52,13 @@ public:
     bool withdrawn = false;
 
 public slots:
-    void Answered(uint id) { Finish(QDBusError(), id); }
-    void Refused(const QDBusError& error) { Finish(error, 0); }
+    void Answered(uint id, const QDBusMessage& reply) { Finish(QDBusError(), id, reply.service()); }
+    void Refused(const QDBusError& error) { Finish(error, 0, QString()); }
 
 private:
-    void Finish(const QDBusError& error, uint id) {
+    void Finish(const QDBusError& error, uint id, const QString& server) {
         deleteLater();
-        done_(this, error, id);
+        done_(this, error, id, server);
     }
 
     const Done done_;
@@ -63,8 +66,9 @@ private:
 
 }  // namespace
 
-// The notice's life: none, on its way (the Notify call unanswered), shown
-// (the server's id known), and gone again once withdrawn or closed.
+// The notice's life: none, waiting for the bus, on its way (the Notify call
+// unanswered), shown (the server's id known), and gone again once withdrawn
+// or closed.
 class DesktopRingNotice::Notice : public QObject {
     Q_OBJECT
 
@@ -72,19 +76,77 @@ public:
     Notice(QString applicationName, QString applicationId, QString busAddress, Report report)
         : applicationName_(std::move(applicationName)),
           applicationId_(std::move(applicationId)),
-          busAddress_(std::move(busAddress)),
-          tell_(std::move(report)) {}
-
-    ~Notice() override {
-        if (!busAddress_.isEmpty()) QDBusConnection::disconnectFromBus(kOwnBusConnection);
-    }
+          tell_(std::move(report)),
+          bus_(kOwnBusConnection, BusConnection::Bus::Session, std::move(busAddress)) {}
 
     void Show(const QString& alarmText, std::function<void()> raiseAlert) {
-        const std::optional<QDBusConnection> bus = Bus();
-        if (!bus) return;
+        raiseAlert_ = std::move(raiseAlert);
+        waiting_ = alarmText;
+        if (bus_.IsOpen()) {
+            Send();
+        } else {
+            // The bus is reached at the first ring; the notice goes once it is.
+            Connect();
+        }
+    }
+
+    void Withdraw() {
+        raiseAlert_ = nullptr;
+        waiting_.reset();
+        if (pending_) pending_->withdrawn = true;
+        if (shownId_ != 0) Close(shownId_);
+        shownId_ = 0;
+    }
+
+private slots:
+    // Heard from anyone on the bus: only the server that showed the notice
+    // is believed.
+    void ActionInvoked(uint id, const QString& action, const QDBusMessage& message) {
+        if (message.service() != server_) return;
+        if (id != 0 && id == shownId_ && action == kDefaultAction && raiseAlert_) raiseAlert_();
+    }
+
+    void NotificationClosed(uint id, uint /*reason*/, const QDBusMessage& message) {
+        if (message.service() != server_) return;
+        if (id == shownId_) shownId_ = 0;
+    }
+
+    void BusLost() {
+        bus_.Close();
+        // The server's ids meant nothing on a new bus.
+        shownId_ = 0;
+        server_.clear();
+    }
+
+private:
+    void Connect() {
+        bus_.Open(
+            [this](QDBusConnection& bus) {
+                // No service named: Qt would wait for the name's owner. The
+                // sender is checked on arrival instead.
+                bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                            SLOT(ActionInvoked(uint, QString, QDBusMessage)));
+                bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"),
+                            this, SLOT(NotificationClosed(uint, uint, QDBusMessage)));
+                bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                            QStringLiteral("org.freedesktop.DBus.Local"),
+                            QStringLiteral("Disconnected"), this, SLOT(BusLost()));
+            },
+            [this](const QString& error, bool /*hung*/) {
+                if (!error.isEmpty()) {
+                    waiting_.reset();
+                    Tell(error);
+                } else if (waiting_) {
+                    Send();
+                }
+            });
+    }
+
+    void Send() {
+        const QString alarmText = *waiting_;
+        waiting_.reset();
         // A notice still on its way is superseded by this one.
         if (pending_) pending_->withdrawn = true;
-        raiseAlert_ = std::move(raiseAlert);
 
         const QVariantMap hints{
             {QStringLiteral("desktop-entry"), applicationId_},
@@ -99,59 +161,29 @@ public:
              << hints
              // Never expires: it goes when the alarm is stopped.
              << 0;
-        auto* sent = new NotifyCall(this, [this](NotifyCall* notify, const QDBusError& error,
-                                                 uint id) { Sent(notify, error, id); });
-        if (!bus->callWithCallback(call, sent, SLOT(Answered(uint)), SLOT(Refused(QDBusError)))) {
+        auto* sent = new NotifyCall(
+            this, [this](NotifyCall* notify, const QDBusError& error, uint id,
+                         const QString& server) { Sent(notify, error, id, server); });
+        if (!bus_.Connection().callWithCallback(
+                call, sent, SLOT(Answered(uint, QDBusMessage)), SLOT(Refused(QDBusError)),
+                static_cast<int>(BusConnection::AnswerTimeout().count()))) {
             delete sent;
             Tell(QStringLiteral("the notice could not be sent (%1)")
-                     .arg(bus->lastError().message()));
+                     .arg(bus_.Connection().lastError().message()));
             return;
         }
         pending_ = sent;
     }
 
-    void Withdraw() {
-        raiseAlert_ = nullptr;
-        if (pending_) pending_->withdrawn = true;
-        if (shownId_ != 0) Close(shownId_);
-        shownId_ = 0;
-    }
-
-private slots:
-    void ActionInvoked(uint id, const QString& action) {
-        if (id != 0 && id == shownId_ && action == kDefaultAction && raiseAlert_) raiseAlert_();
-    }
-
-    void NotificationClosed(uint id, uint /*reason*/) {
-        if (id == shownId_) shownId_ = 0;
-    }
-
-private:
-    // The bus, reached at the first ring, with the server's signals heard.
-    std::optional<QDBusConnection> Bus() {
-        QDBusConnection bus = busAddress_.isEmpty()
-                                  ? QDBusConnection::sessionBus()
-                                  : QDBusConnection::connectToBus(busAddress_, kOwnBusConnection);
-        if (!bus.isConnected()) {
-            Tell(QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
-            return std::nullopt;
-        }
-        if (!listening_) {
-            listening_ = true;
-            bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                        SLOT(ActionInvoked(uint, QString)));
-            bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                        SLOT(NotificationClosed(uint, uint)));
-        }
-        return bus;
-    }
-
-    void Sent(NotifyCall* call, const QDBusError& error, uint id) {
+    void Sent(NotifyCall* call, const QDBusError& error, uint id, const QString& server) {
         if (call == pending_) pending_ = nullptr;
         if (error.isValid()) {
             Tell(QStringLiteral("no notification server (%1: %2)")
                      .arg(error.name(), error.message()));
-        } else if (call->withdrawn) {
+            return;
+        }
+        server_ = server;
+        if (call->withdrawn) {
             // Withdrawn before the server answered: closed now that its id is
             // known, unless a later notice took it over as its replacement.
             if (id != shownId_) Close(id);
@@ -164,7 +196,7 @@ private:
         QDBusMessage call = Call(QStringLiteral("CloseNotification"));
         call << id;
         // The answer tells nothing the program acts on.
-        if (const std::optional<QDBusConnection> bus = Bus()) bus->send(call);
+        if (bus_.IsOpen()) bus_.Connection().send(call);
     }
 
     static QDBusMessage Call(const QString& method) {
@@ -179,12 +211,15 @@ private:
 
     const QString applicationName_;
     const QString applicationId_;
-    const QString busAddress_;
     TellOnce tell_;
+    BusConnection bus_;
     std::function<void()> raiseAlert_;
+    // The alarm's text of a notice that waits for the bus.
+    std::optional<QString> waiting_;
     QPointer<NotifyCall> pending_;
+    // The server's unique name on the bus, from its last answer.
+    QString server_;
     uint shownId_ = 0;
-    bool listening_ = false;
 };
 
 DesktopRingNotice::DesktopRingNotice(QString applicationName, QString applicationId,

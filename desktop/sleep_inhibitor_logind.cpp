@@ -4,6 +4,7 @@
 
 #include "desktop/sleep_inhibitor.h"
 
+#include "desktop/bus_connection.h"
 #include "desktop/tell_once.h"
 
 #include <QDBusConnection>
@@ -11,7 +12,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QTimer>
@@ -22,11 +22,17 @@ namespace brisvane::desktop {
 namespace {
 
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
+const QString kBusDaemon = QStringLiteral("org.freedesktop.DBus");
 // The program's own connection to the bus, so that one that went away can be
 // made afresh.
 const QString kOwnBusConnection = QStringLiteral("brisvane-sleep-inhibitor");
 // Marks an Inhibit call with the state of logind and the bus it was sent in.
 constexpr char kGeneration[] = "brisvane-generation";
+
+QString WhatOf(SystemSleepInhibitor::What what) {
+    return what == SystemSleepInhibitor::What::LidSwitch ? QStringLiteral("handle-lid-switch")
+                                                         : QStringLiteral("sleep:idle");
+}
 
 }  // namespace
 
@@ -38,28 +44,27 @@ class SystemSleepInhibitor::Lock : public QObject {
     Q_OBJECT
 
 public:
-    Lock(QString who, QString busAddress, Report report, std::chrono::milliseconds busRetry)
-        : who_(std::move(who)), busAddress_(std::move(busAddress)), tell_(std::move(report)) {
+    Lock(QString who, What what, QString busAddress, Report report,
+         std::chrono::milliseconds busRetry)
+        : who_(std::move(who)),
+          what_(WhatOf(what)),
+          tell_(std::move(report)),
+          bus_(kOwnBusConnection + u'-' + what_, BusConnection::Bus::System,
+               std::move(busAddress)) {
         busRetry_.setInterval(busRetry);
         connect(&busRetry_, &QTimer::timeout, this, &Lock::LookForBus);
     }
-
-    ~Lock() override { Disconnect(); }
 
     void Hold(const QString& why) {
         wanted_ = true;
         why_ = why;
         if (unavailable_ || taking_ || descriptor_.isValid() || busRetry_.isActive()) return;
         // Reached at the first arming, not at start-up.
-        if (!connected_ && !Connect()) {
-            if (everConnected_) {
-                busRetry_.start();
-            } else {
-                GiveUp(QStringLiteral("no system bus (%1)").arg(busError_));
-            }
-            return;
+        if (bus_.IsOpen()) {
+            Take();
+        } else {
+            Connect();
         }
-        Take();
     }
 
     void Release() {
@@ -74,54 +79,52 @@ private slots:
     void BusLost() {
         busWasLost_ = true;
         NewGeneration();
-        Disconnect();
+        bus_.Close();
         if (wanted_) busRetry_.start();
     }
 
-private:
-    bool Connect() {
-        QDBusConnection bus =
-            busAddress_.isEmpty()
-                ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, kOwnBusConnection)
-                : QDBusConnection::connectToBus(busAddress_, kOwnBusConnection);
-        if (!bus.isConnected()) {
-            busError_ = bus.lastError().message();
-            QDBusConnection::disconnectFromBus(kOwnBusConnection);
-            return false;
-        }
-        logindWatcher_ =
-            new QDBusServiceWatcher(kLogind, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(logindWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                &Lock::LogindChanged);
-        bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
-                    QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
-                    this, SLOT(BusLost()));
-        connected_ = everConnected_ = true;
-        return true;
-    }
-
-    void Disconnect() {
-        delete logindWatcher_;
-        logindWatcher_ = nullptr;
-        connected_ = false;
-        QDBusConnection::disconnectFromBus(kOwnBusConnection);
-    }
-
-    void LookForBus() {
-        if (!wanted_ || !Connect()) return;
-        busRetry_.stop();
-        unavailable_ = false;
-        Take();
-    }
-
-    // logind went away or came back: a restarted logind holds none of the
-    // locks the one before it gave.
-    void LogindChanged(const QString& /*name*/, const QString& /*oldOwner*/,
-                       const QString& newOwner) {
+    // Heard for every name's owner: only the bus daemon's word on logind's
+    // name counts.
+    void NameOwnerChanged(const QString& name, const QString& /*oldOwner*/, const QString& newOwner,
+                          const QDBusMessage& message) {
+        if (name != kLogind || message.service() != kBusDaemon) return;
+        // A restarted logind holds none of the locks the one before it gave.
         NewGeneration();
         if (newOwner.isEmpty()) return;
         unavailable_ = false;
         if (wanted_) Take();
+    }
+
+private:
+    void Connect() {
+        bus_.Open(
+            [this](QDBusConnection& bus) {
+                bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                            QStringLiteral("org.freedesktop.DBus.Local"),
+                            QStringLiteral("Disconnected"), this, SLOT(BusLost()));
+                // No service named: Qt would wait for the name's owner.
+                bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus"), kBusDaemon,
+                            QStringLiteral("NameOwnerChanged"), {kLogind}, QString(), this,
+                            SLOT(NameOwnerChanged(QString, QString, QString, QDBusMessage)));
+            },
+            [this](const QString& error, bool hung) { Connected(error, hung); });
+    }
+
+    void Connected(const QString& error, bool hung) {
+        if (error.isEmpty()) {
+            unavailable_ = false;
+            if (wanted_) Take();
+            return;
+        }
+        // A bus never reached, or one that does not answer, is told of; a
+        // bus that went away is looked for quietly until it is back.
+        if (!everConnected_ || hung) tell_(Message(error));
+        if (everConnected_ && wanted_) busRetry_.start();
+    }
+
+    void LookForBus() {
+        busRetry_.stop();
+        if (wanted_ && !bus_.IsOpen() && !bus_.IsOpening()) Connect();
     }
 
     void NewGeneration() {
@@ -131,12 +134,15 @@ private:
     }
 
     void Take() {
+        everConnected_ = true;
         QDBusMessage call = QDBusMessage::createMethodCall(
             kLogind, QStringLiteral("/org/freedesktop/login1"),
             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-        call << QStringLiteral("sleep:idle") << who_ << why_ << QStringLiteral("block");
-        auto* watcher =
-            new QDBusPendingCallWatcher(QDBusConnection(kOwnBusConnection).asyncCall(call), this);
+        call << what_ << who_ << why_ << QStringLiteral("block");
+        auto* watcher = new QDBusPendingCallWatcher(
+            bus_.Connection().asyncCall(call,
+                                        static_cast<int>(BusConnection::AnswerTimeout().count())),
+            this);
         watcher->setProperty(kGeneration, generation_);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, &Lock::Taken);
         taking_ = true;
@@ -153,40 +159,42 @@ private:
             // A bus that came back before logind did: the lock comes with logind.
             unavailable_ = true;
         } else if (reply.isError()) {
-            GiveUp(QStringLiteral("logind refused (%1: %2)")
-                       .arg(reply.error().name(), reply.error().message()));
+            unavailable_ = true;
+            tell_(Message(QStringLiteral("logind refused (%1: %2)")
+                              .arg(reply.error().name(), reply.error().message())));
         } else if (wanted_) {
             descriptor_ = reply.value();
         }
         // Released while the call was on its way: the lock it brings is let go.
     }
 
-    void GiveUp(const QString& reason) {
-        unavailable_ = true;
-        tell_(QStringLiteral("%1: the machine may sleep while the alarm is set: %2")
-                  .arg(who_, reason));
+    QString Message(const QString& reason) const {
+        const QString risk = what_ == WhatOf(What::LidSwitch)
+                                 ? QStringLiteral(
+                                       "closing the lid may put the machine to sleep "
+                                       "during the ring")
+                                 : QStringLiteral("the machine may sleep while the alarm is set");
+        return QStringLiteral("%1: %2: %3").arg(who_, risk, reason);
     }
 
     const QString who_;
-    const QString busAddress_;
+    const QString what_;
     TellOnce tell_;
+    BusConnection bus_;
     QTimer busRetry_;
-    QDBusServiceWatcher* logindWatcher_ = nullptr;
     QDBusUnixFileDescriptor descriptor_;
     QString why_;
-    QString busError_;
     qulonglong generation_ = 0;
     bool wanted_ = false;
     bool taking_ = false;
     bool unavailable_ = false;
-    bool connected_ = false;
     bool everConnected_ = false;
     bool busWasLost_ = false;
 };
 
-SystemSleepInhibitor::SystemSleepInhibitor(QString who, What /*what*/, QString busAddress,
+SystemSleepInhibitor::SystemSleepInhibitor(QString who, What what, QString busAddress,
                                            Report report, std::chrono::milliseconds busRetry)
-    : lock_(std::make_unique<Lock>(std::move(who), std::move(busAddress), std::move(report),
+    : lock_(std::make_unique<Lock>(std::move(who), what, std::move(busAddress), std::move(report),
                                    busRetry)) {}
 
 SystemSleepInhibitor::~SystemSleepInhibitor() = default;

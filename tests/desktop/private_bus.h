@@ -8,9 +8,15 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <signal.h>
 
 #include <memory>
 
@@ -26,8 +32,9 @@ public:
     // Starts the bus at `fixedAddress` ("unix:path=..."), or at one of its
     // own choosing.
     bool Start(const QString& fixedAddress = QString()) {
-        QStringList arguments{QStringLiteral("--session"), QStringLiteral("--nofork"),
-                              QStringLiteral("--print-address=1")};
+        if (!WriteConfig()) return false;
+        QStringList arguments{QStringLiteral("--config-file=") + folder_.filePath(kConfig),
+                              QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
         if (!fixedAddress.isEmpty()) arguments << QStringLiteral("--address=") + fixedAddress;
         bus_.start(QStringLiteral("dbus-daemon"), arguments);
         if (!bus_.waitForStarted(kWaitMilliseconds)) return false;
@@ -42,6 +49,7 @@ public:
 
     // Ends the mock and the bus.
     void Stop() {
+        Pause(false);
         observer_.reset();
         QDBusConnection::disconnectFromBus(kObserver);
         for (QProcess* process : {&mock_, &bus_}) {
@@ -114,8 +122,52 @@ public:
 
     QString address;
 
+    // Holds the daemon still (SIGSTOP), as a hung one is: it takes connections
+    // and answers nothing; or lets it go on (SIGCONT).
+    bool Pause(bool paused) {
+        return bus_.state() == QProcess::Running &&
+               ::kill(static_cast<pid_t>(bus_.processId()), paused ? SIGSTOP : SIGCONT) == 0;
+    }
+
+    // The names the bus would start a service for.
+    QStringList ActivatableNames() const {
+        const QDBusReply<QStringList> names = observer_->interface()->activatableServiceNames();
+        return names.isValid() ? names.value() : QStringList{QStringLiteral("no answer")};
+    }
+
 private:
     static inline const QString kObserver = QStringLiteral("private-bus-observer");
+    static inline const QString kConfig = QStringLiteral("bus.conf");
+
+    // A session bus's configuration of the test's own: its one service folder
+    // is empty, so no service installed on the machine (a notification daemon,
+    // say) is started on the test's bus, and anyone may own any name.
+    bool WriteConfig() {
+        if (!folder_.isValid()) return false;
+        const QString services = folder_.filePath(QStringLiteral("services"));
+        if (!QDir().mkpath(services)) return false;
+        QFile config(folder_.filePath(kConfig));
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const QString text =
+            QStringLiteral(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                "1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig>\n"
+                "  <type>session</type>\n"
+                "  <listen>unix:dir=%1</listen>\n"
+                "  <servicedir>%2</servicedir>\n"
+                "  <policy context=\"default\">\n"
+                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                "    <allow eavesdrop=\"true\"/>\n"
+                "    <allow own=\"*\"/>\n"
+                "  </policy>\n"
+                "</busconfig>\n")
+                .arg(folder_.path().toHtmlEscaped(), services.toHtmlEscaped());
+        return config.write(text.toUtf8()) > 0 && config.flush();
+    }
+
+    QTemporaryDir folder_;
 
     QProcess bus_;
     QProcess mock_;

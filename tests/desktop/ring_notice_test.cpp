@@ -4,17 +4,22 @@
 
 #include "desktop/ring_notice.h"
 
+#include "desktop/bus_connection.h"
+
 #include "private_bus.h"
 #include "support/application_suite.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace brisvane::desktop {
@@ -23,6 +28,9 @@ namespace {
 constexpr int kWaitMilliseconds = PrivateBus::kWaitMilliseconds;
 const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
 const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+constexpr qint64 kPromptMilliseconds = 200;
+constexpr std::chrono::milliseconds kAnswerTimeout{300};
+const std::chrono::milliseconds kDefaultAnswerTimeout = BusConnection::AnswerTimeout();
 
 // A private bus given to the notice as its session bus, with
 // python3-dbusmock's notification daemon on it.
@@ -51,6 +59,34 @@ public:
 
 class DesktopRingNoticeTest : public testing::ApplicationSuite<> {
 protected:
+    void SetUp() override { BusConnection::SetAnswerTimeout(kAnswerTimeout); }
+    void TearDown() override { BusConnection::SetAnswerTimeout(kDefaultAnswerTimeout); }
+
+    // Shows and withdraws a first notice (id 1), so that the bus is reached.
+    static bool Reach(DesktopRingNotice& notice, const NotificationBus& bus) {
+        notice.Show(QStringLiteral("6:30:00 AM"), [] {});
+        if (!AwaitCalls(bus, QStringLiteral("Notify"), 1) || !RoundTrip()) return false;
+        notice.Withdraw();
+        return AwaitCalls(bus, QStringLiteral("CloseNotification"), 1);
+    }
+
+    // Returns once the notice has taken in every signal the server sent
+    // before: a round trip on the notice's own connection, whose messages
+    // come in the order they were sent.
+    static bool RoundTrip() {
+        QDBusMessage ping = QDBusMessage::createMethodCall(
+            kNotifications, kNotificationsPath, QStringLiteral("org.freedesktop.DBus.Peer"),
+            QStringLiteral("Ping"));
+        QDBusPendingCallWatcher watcher(
+            QDBusConnection(QStringLiteral("brisvane-ring-notice")).asyncCall(ping));
+        // Heard through the event loop, after whatever came before it: the
+        // call's own state changes sooner, on Qt's bus thread.
+        bool answered = false;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &watcher,
+                         [&] { answered = true; });
+        return QTest::qWaitFor([&] { return answered; }, kWaitMilliseconds) && !watcher.isError();
+    }
+
     std::unique_ptr<DesktopRingNotice> MakeNotice(const QString& address) {
         return std::make_unique<DesktopRingNotice>(
             QStringLiteral("Brisvane"), QStringLiteral("org.example.Brisvane"), address,
@@ -125,12 +161,129 @@ TEST_F(DesktopRingNoticeTest, ANoticeWithdrawnOnItsWayIsClosedWhenItArrives) {
     NotificationBus bus;
     ASSERT_TRUE(bus.Start(true));
     const std::unique_ptr<DesktopRingNotice> notice = MakeNotice(bus.address);
+    ASSERT_TRUE(Reach(*notice, bus));
 
     notice->Show(QStringLiteral("6:30:00 AM"), [] {});
     notice->Withdraw();
-    ASSERT_TRUE(AwaitCalls(bus, QStringLiteral("CloseNotification"), 1));
+    ASSERT_TRUE(AwaitCalls(bus, QStringLiteral("CloseNotification"), 2));
     EXPECT_EQ(bus.Calls(QStringLiteral("CloseNotification")),
-              (QList<QVariantList>{{QVariant::fromValue(1U)}}));
+              (QList<QVariantList>{{QVariant::fromValue(1U)}, {QVariant::fromValue(2U)}}));
+}
+
+// A withdrawal before the bus is reached: nothing is shown.
+TEST_F(DesktopRingNoticeTest, ANoticeWithdrawnBeforeTheBusIsReachedIsNeverShown) {
+    NotificationBus bus;
+    ASSERT_TRUE(bus.Start(true));
+    const std::unique_ptr<DesktopRingNotice> notice = MakeNotice(bus.address);
+
+    notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+    notice->Withdraw();
+    notice->Show(QStringLiteral("7:15:00 AM"), [] {});
+    ASSERT_TRUE(AwaitCalls(bus, QStringLiteral("Notify"), 1));
+    ASSERT_TRUE(RoundTrip());
+    const QList<QVariantList> notifies = bus.Calls(QStringLiteral("Notify"));
+    ASSERT_EQ(notifies.size(), 1);
+    EXPECT_EQ(notifies[0].at(4).toString(), QStringLiteral("7:15:00 AM"));
+}
+
+// A second ring while the first one's notice is on its way: the first is
+// closed once its id comes, so one notice stays, the second.
+TEST_F(DesktopRingNoticeTest, ANoticeOnItsWaySupersededByTheNextIsClosed) {
+    NotificationBus bus;
+    ASSERT_TRUE(bus.Start(true));
+    const std::unique_ptr<DesktopRingNotice> notice = MakeNotice(bus.address);
+    ASSERT_TRUE(Reach(*notice, bus));
+
+    notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+    notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+    ASSERT_TRUE(AwaitCalls(bus, QStringLiteral("Notify"), 3));
+    notice->Withdraw();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return bus.Calls(QStringLiteral("CloseNotification"))
+                .contains(QVariantList{QVariant::fromValue(3U)});
+        },
+        kWaitMilliseconds));
+    EXPECT_EQ(
+        bus.Calls(QStringLiteral("CloseNotification")),
+        (QList<QVariantList>{
+            {QVariant::fromValue(1U)}, {QVariant::fromValue(2U)}, {QVariant::fromValue(3U)}}));
+}
+
+// The user closed the notice at the server: the next ring shows a new one,
+// the withdrawal closes nothing more, and a click from anyone but the server
+// raises nothing.
+TEST_F(DesktopRingNoticeTest, ANoticeClosedAtTheServerIsGone) {
+    NotificationBus bus;
+    ASSERT_TRUE(bus.Start(true));
+    const std::unique_ptr<DesktopRingNotice> notice = MakeNotice(bus.address);
+    int raises = 0;
+    notice->Show(QStringLiteral("6:30:00 AM"), [&] { ++raises; });
+    ASSERT_TRUE(AwaitCalls(bus, QStringLiteral("Notify"), 1));
+    ASSERT_TRUE(RoundTrip());
+
+    // Dismissed by the user (reason 2).
+    ASSERT_TRUE(bus.Call(kNotificationsPath, QStringLiteral("org.freedesktop.DBus.Mock"),
+                         QStringLiteral("EmitSignal"),
+                         {kNotifications, QStringLiteral("NotificationClosed"),
+                          QStringLiteral("uu"), QVariantList{1U, 2U}})
+                    .type() == QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(RoundTrip());
+    ASSERT_TRUE(bus.Invoke(1, QStringLiteral("default")));
+    notice->Withdraw();
+    notice->Show(QStringLiteral("6:30:00 AM"), [&] { ++raises; });
+    ASSERT_TRUE(AwaitCalls(bus, QStringLiteral("Notify"), 2));
+
+    EXPECT_EQ(bus.Calls(QStringLiteral("Notify")).at(1).at(1).toUInt(), 0U);
+    EXPECT_TRUE(bus.Calls(QStringLiteral("CloseNotification")).isEmpty());
+    EXPECT_EQ(raises, 0);
+}
+
+// A daemon that takes the connection and answers nothing, as a stopped or
+// hung one does: each ring returns at once, the silence is told once.
+TEST_F(DesktopRingNoticeTest, AHungBusCostsTheRingNothingAndIsToldOnce) {
+    struct Case {
+        const char* name;
+        bool reachedFirst;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"hung before the first ring", false,
+         "Brisvane: the ring shows no desktop notification: the session bus does not answer"},
+        {"hung after the bus was reached", true,
+         "Brisvane: the ring shows no desktop notification: no notification server "
+         "(org.freedesktop.DBus.Error.NoReply"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        reports.clear();
+        NotificationBus bus;
+        ASSERT_TRUE(bus.Start(true));
+        const std::unique_ptr<DesktopRingNotice> notice = MakeNotice(bus.address);
+        if (row.reachedFirst) {
+            ASSERT_TRUE(Reach(*notice, bus));
+        }
+        ASSERT_TRUE(bus.Pause(true));
+
+        QElapsedTimer clock;
+        clock.start();
+        for (int ring = 0; ring < 3; ++ring) {
+            notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+            notice->Withdraw();
+        }
+        notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+        EXPECT_LT(clock.elapsed(), kPromptMilliseconds);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, kWaitMilliseconds));
+        clock.restart();
+        notice->Withdraw();
+        notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+        EXPECT_LT(clock.elapsed(), kPromptMilliseconds);
+        ASSERT_TRUE(bus.Pause(false));
+
+        ASSERT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+        EXPECT_TRUE(reports[0].startsWith(QString::fromUtf8(row.report)))
+            << reports[0].toStdString();
+    }
 }
 
 // A notice still shown at the next ring is replaced, not doubled.
@@ -177,6 +330,14 @@ TEST_F(DesktopRingNoticeTest, NoServerIsToldOnce) {
         << reports[0].toStdString();
 }
 
+// The test's bus starts no service of the machine's, such as an installed
+// notification daemon: the tests above see only the servers they start.
+TEST_F(DesktopRingNoticeTest, TheTestBusActivatesNoInstalledService) {
+    NotificationBus bus;
+    ASSERT_TRUE(bus.Start(false));
+    EXPECT_EQ(bus.ActivatableNames(), QStringList{QStringLiteral("org.freedesktop.DBus")});
+}
+
 TEST_F(DesktopRingNoticeTest, NoBusIsToldOnce) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -184,12 +345,14 @@ TEST_F(DesktopRingNoticeTest, NoBusIsToldOnce) {
         MakeNotice(QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("none")));
 
     notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, kWaitMilliseconds));
     notice->Withdraw();
     notice->Show(QStringLiteral("6:30:00 AM"), [] {});
+    notice->Withdraw();
 
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].startsWith(
-        QStringLiteral("Brisvane: the ring shows no desktop notification: no session bus")))
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral(
+        "Brisvane: the ring shows no desktop notification: no session bus (unix:path=")))
         << reports[0].toStdString();
 }
 
