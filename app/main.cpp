@@ -14,6 +14,7 @@
 #include "desktop/single_instance.h"
 #include "desktop/sleep_inhibitor.h"
 #include "desktop/tell_once.h"
+#include "desktop/wake_timer.h"
 #include "desktop/web_browser.h"
 #include "platform/desktop_launcher.h"
 #include "platform/local_clock.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         brisvane::desktop::SystemSleepInhibitor sleepLock(name);
         brisvane::desktop::SystemSleepInhibitor lidLock(
             name, brisvane::desktop::SystemSleepInhibitor::What::LidSwitch);
+        brisvane::desktop::SystemWakeTimer wakeTimer(entryName);
         brisvane::desktop::DesktopRingNotice ringNotice(name, entryName);
         AlarmRingSound ringSound(sound);
         const brisvane::ui::SystemShortPaths shortPaths;
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
         windows.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
         services.sleepLock = &sleepLock;
         services.lidLock = &lidLock;
+        services.wakeTimer = &wakeTimer;
         services.ringNotice = &ringNotice;
         services.sound = &ringSound;
 
