@@ -157,10 +157,12 @@ void AlarmSound::Play() {
         thread_->start();
     }
     // A ring still waiting on a hung server is settled by its bound first,
-    // and the end of an earlier ring's sound starts nothing.
+    // and an earlier ring goes on no more: neither its sound's end nor its
+    // beeps start anything.
     ++ring_;
     settled_ = false;
     playing_ = false;
+    beeps_.stop();
     startBound_.start();
     QMetaObject::invokeMethod(
         player_, [player = player_, ring = ring_] { player->Play(ring); }, Qt::QueuedConnection);
