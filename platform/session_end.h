@@ -18,7 +18,8 @@ namespace brisvane::platform {
 // message is handled, before it returns, since the system ends the process
 // once it has: whatever is connected to it runs at once (a direct connection).
 // A signal the program was started with ignored (nohup) stays ignored. One
-// object at a time; its end gives the signals back as they were.
+// object at a time, made once the application object exists; its end gives
+// the signals back as they were.
 class SessionEnd : public QObject {
     Q_OBJECT
 
