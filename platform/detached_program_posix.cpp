@@ -76,6 +76,8 @@ public:
 
 private:
     void Reap() {
+        // The pidfd stays readable until the watch is gone.
+        if (ended_) return;
         int status = 0;
         pid_t reaped = 0;
         while ((reaped = ::waitpid(child_, &status, WNOHANG)) < 0 && errno == EINTR) {
@@ -83,7 +85,7 @@ private:
         if (reaped == 0) return;  // still running
         // Gone without a status (reaped elsewhere): nothing more to learn.
         if (reaped < 0) status = 0;
-        // Its notifier or timer goes with it, and fires no more.
+        ended_ = true;
         deleteLater();
         if (done_) done_(DetachedEnd{DetachedEnd::Failed::Nothing, 0, status});
     }
@@ -91,6 +93,7 @@ private:
     const pid_t child_;
     const DetachedDone done_;
     const int pidfd_;
+    bool ended_ = false;
 };
 
 // The spawn's settings: a session of the program's own, so that a hang-up or
