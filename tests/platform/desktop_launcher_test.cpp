@@ -256,8 +256,9 @@ TEST_F(DesktopLauncherTest, APlayerThatCannotBeStartedStartsNothingAndSaysWhy) {
     }
 }
 
-// The launch returns once the program is forked, so a ring is not held up:
-// whether the system could run it comes later, from the event loop.
+// The launch returns once the program's process has tried to run it, never
+// waiting for the program, so a ring is not held up: what the system said
+// comes later, from the event loop, as the other answers do.
 TEST_F(DesktopLauncherTest, TheSystemsAnswerComesAfterOpenHasReturned) {
     WriteRecorder(playerDir_ / "player");
     std::ofstream(playerDir_ / "garbage") << "\177ELF but not really\n";
