@@ -13,6 +13,8 @@ class AlarmSound::Player {};
 
 AlarmSound::~AlarmSound() = default;
 
-void AlarmSound::Play() { platformBeep_(); }
+void AlarmSound::Play() { BeepInstead(); }
+
+void AlarmSound::CancelSound() {}
 
 }  // namespace brisvane::desktop

@@ -9,12 +9,14 @@
 
 #include <canberra.h>
 
+#include <set>
 #include <utility>
 
 namespace brisvane::desktop {
 namespace {
 
 constexpr char kEventId[] = "alarm-clock-elapsed";
+constexpr char kMediaRole[] = "alarm";
 // How long the end of the program waits for the sound thread: a sound server
 // that hangs must not hold up "Exit".
 constexpr int kStopWaitMilliseconds = 250;
@@ -22,8 +24,10 @@ constexpr int kStopWaitMilliseconds = 250;
 }  // namespace
 
 // Plays the event on the sound thread; one canberra context serves every
-// ring, so a sound still playing is cut off only when the program ends.
-// ca_context_play returns once the server has started the event, or failed.
+// ring, so a sound still playing is cut off only when the program ends or
+// the ring is stopped. ca_context_play_full returns once the server has
+// started the event, or failed; its end comes later, from canberra's own
+// thread, and is passed on from this one, after the start.
 class AlarmSound::Player : public QObject {
     Q_OBJECT
 
@@ -33,7 +37,7 @@ public:
     ~Player() override { Close(); }
 
     void Play(quint64 ring) {
-        const int result = Start();
+        const int result = Start(ring);
         if (result == CA_SUCCESS) {
             emit started(ring);
             return;
@@ -44,12 +48,33 @@ public:
         emit failed(ring, QString::fromUtf8(ca_strerror(result)));
     }
 
+    // Ends every sound of this context's that still plays.
+    void Cancel() {
+        if (context_ == nullptr) return;
+        for (const quint32 id : std::exchange(playing_, {})) ca_context_cancel(context_, id);
+    }
+
 signals:
     void started(quint64 ring);
     void failed(quint64 ring, const QString& reason);
+    // The ring's sound ended, by itself, by a cancel or by a broken server.
+    void ended(quint64 ring);
 
 private:
-    int Start() {
+    // Called by canberra on a thread of its own, where no canberra call may
+    // be made: the end is queued to the sound thread.
+    static void Ended(ca_context*, uint32_t id, int, void* player) {
+        auto* self = static_cast<Player*>(player);
+        QMetaObject::invokeMethod(
+            self,
+            [self, id] {
+                self->playing_.erase(id);
+                emit self->ended(id);
+            },
+            Qt::QueuedConnection);
+    }
+
+    int Start(quint64 ring) {
         const QByteArray name = applicationName_.toUtf8();
         const QByteArray id = applicationId_.toUtf8();
         if (context_ == nullptr) {
@@ -65,19 +90,40 @@ private:
                 return result;
             }
         }
-        return ca_context_play(context_, 0, CA_PROP_EVENT_ID, kEventId, CA_PROP_APPLICATION_NAME,
-                               name.constData(), CA_PROP_APPLICATION_ID, id.constData(),
-                               CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
+        ca_proplist* properties = nullptr;
+        if (const int result = ca_proplist_create(&properties); result != CA_SUCCESS) return result;
+        const std::pair<const char*, const char*> values[] = {
+            {CA_PROP_EVENT_ID, kEventId},
+            // An alarm, which a desktop's volume for event sounds does not govern.
+            {CA_PROP_MEDIA_ROLE, kMediaRole},
+            {CA_PROP_APPLICATION_NAME, name.constData()},
+            {CA_PROP_APPLICATION_ID, id.constData()},
+            {CA_PROP_APPLICATION_ICON_NAME, id.constData()},
+        };
+        int result = CA_SUCCESS;
+        for (const auto& [key, value] : values) {
+            if (result == CA_SUCCESS) result = ca_proplist_sets(properties, key, value);
+        }
+        // The ring is the sound's id, which its end names.
+        const auto soundId = static_cast<quint32>(ring);
+        if (result == CA_SUCCESS) {
+            result = ca_context_play_full(context_, soundId, properties, &Player::Ended, this);
+        }
+        ca_proplist_destroy(properties);
+        if (result == CA_SUCCESS) playing_.insert(soundId);
+        return result;
     }
 
     void Close() {
         if (context_ != nullptr) ca_context_destroy(context_);
         context_ = nullptr;
+        playing_.clear();
     }
 
     const QString applicationName_;
     const QString applicationId_;
     ca_context* context_ = nullptr;
+    std::set<quint32> playing_;
 };
 
 AlarmSound::~AlarmSound() {
@@ -100,31 +146,32 @@ void AlarmSound::Play() {
         // Queued back to this thread, where the platform beep belongs.
         connect(player_, &Player::started, this, [this](quint64 ring) { Settle(ring, {}); });
         connect(player_, &Player::failed, this, &AlarmSound::Settle);
+        connect(player_, &Player::ended, this, [this](quint64 ring) {
+            // The ids are the rings' low 32 bits.
+            if (static_cast<quint32>(ring) == static_cast<quint32>(ring_)) Finished(ring_);
+        });
         connect(&startBound_, &QTimer::timeout, this, [this] {
             Settle(ring_, QStringLiteral("the sound server did not start the sound within %1 ms")
                               .arg(startBound_.interval()));
         });
         thread_->start();
     }
-    // A ring still waiting on a hung server is settled by its bound first.
+    // A ring still waiting on a hung server is settled by its bound first,
+    // and an earlier ring goes on no more: neither its sound's end nor its
+    // beeps start anything.
     ++ring_;
     settled_ = false;
+    playing_ = false;
+    beeps_.stop();
     startBound_.start();
     QMetaObject::invokeMethod(
         player_, [player = player_, ring = ring_] { player->Play(ring); }, Qt::QueuedConnection);
 }
 
-void AlarmSound::Settle(quint64 ring, const QString& failure) {
-    // An answer that comes after the bound, or for an earlier ring, is too late.
-    if (ring != ring_ || settled_) return;
-    settled_ = true;
-    startBound_.stop();
-    if (failure.isEmpty()) {
-        emit started();
-        return;
-    }
-    platformBeep_();
-    emit fellBack(failure);
+void AlarmSound::CancelSound() {
+    if (player_ == nullptr) return;
+    QMetaObject::invokeMethod(
+        player_, [player = player_] { player->Cancel(); }, Qt::QueuedConnection);
 }
 
 }  // namespace brisvane::desktop

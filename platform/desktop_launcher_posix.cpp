@@ -82,8 +82,6 @@ LaunchResult ResultOf(const DetachedEnd& end, const std::string& program) {
     switch (end.failed) {
         case DetachedEnd::Failed::Nothing:
             return LaunchResult();
-        case DetachedEnd::Failed::Fork:
-            return OutOfResources(end.error);
         case DetachedEnd::Failed::Folder:
             return LaunchResult::Failed(end.error == EACCES ? Outcome::NotExecutable
                                                             : Outcome::NoSuchFolder);

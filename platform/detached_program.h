@@ -21,10 +21,10 @@ struct DetachedProgram {
 
 // How a detached start went, as the system put it.
 struct DetachedEnd {
-    enum class Failed { Nothing, Fork, Folder, Exec };
+    enum class Failed { Nothing, Folder, Exec };
 
     Failed failed = Failed::Nothing;  // Nothing: the program was started
-    int error = 0;                    // errno of the step that failed
+    int error = 0;                    // errno of the step that failed (Exec: also the spawn's)
     int status = 0;                   // with reportEnd: its wait status once it ended
 };
 
@@ -32,11 +32,12 @@ using DetachedDone = std::function<void(const DetachedEnd&)>;
 
 // Starts the program in a session of its own, with no descriptor of this
 // program's but 0 to 2, no signal blocked and every signal's action the
-// default. Neither it nor its end is ever waited for here: it runs on when
-// this program ends. Returns at once; `done` is called once, later, from the
-// Qt event loop, when the program has been started, or, with reportEnd, once
-// it has ended. When not even the start could be tried, returns the errno of
-// what failed and never calls `done`; 0 otherwise.
+// default. It is never waited for here: its end is noticed from the Qt event
+// loop, where it is reaped, and it runs on when this program ends. Returns
+// once the program's process runs it, or failed to; `done` is called once,
+// later, from the event loop, when the program has been started, or, with
+// reportEnd, once it has ended. When not even the start could be tried,
+// returns the errno of what failed and never calls `done`; 0 otherwise.
 int StartDetached(const DetachedProgram& program, DetachedDone done);
 
 }  // namespace brisvane::platform

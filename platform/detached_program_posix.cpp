@@ -2,205 +2,214 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Programs are started here by hand rather than with QProcess::startDetached:
-// that takes QStrings, and the player's file, folder and song reach the
-// system changed where their bytes are not valid UTF-8 (a Latin-1 song name
-// arrives altered), while the saved bytes must arrive as they are. It also
-// reports neither why an exec failed nor how the program ended, which the
-// launch reports and the browser's opener (xdg-open ends with 3 when it found
-// no browser) needs.
+// Programs are started with glibc's posix_spawn rather than with
+// QProcess::startDetached: that takes QStrings, and the player's file, folder
+// and song reach the system changed where their bytes are not valid UTF-8 (a
+// Latin-1 song name arrives altered), while the saved bytes must arrive as
+// they are. It also reports neither why an exec failed nor how the program
+// ended, which the launch reports and the browser's opener (xdg-open ends
+// with 3 when it found no browser) needs. posix_spawn returns the exec's own
+// error, and the program, a child of this one, is reaped from the event loop
+// when its pidfd says it has ended. One fault of glibc's (2.36) spawn is
+// mended below: it starts programs with two signals ignored.
 
 #include "platform/detached_program.h"
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstring>
 #include <utility>
+#include <vector>
+
+// glibc 2.36's header lacks the C linkage its functions have (2.37 adds it).
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 extern char** environ;
 
 namespace brisvane::platform {
 namespace {
 
-// What the children write into the pipe: a failed step and its errno, or the
-// program's end and its wait status. Small enough to be written at once.
-struct Message {
-    enum Kind : int { kFork, kFolder, kExec, kEnded } kind;
-    int value;
-};
+// Where pidfds are missing (kernels before 5.3) or none can be opened, the
+// program's end is looked for this often.
+constexpr int kReapPollMilliseconds = 500;
 
-void Send(int pipe, Message message) {
-    // Nothing more can be done when even this fails.
-    [[maybe_unused]] const ssize_t ignored = ::write(pipe, &message, sizeof message);
+// Calls `done` from the event loop, after StartDetached has returned.
+void AnswerLater(const DetachedDone& done, DetachedEnd end) {
+    if (!done) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, end] { done(end); }, Qt::QueuedConnection);
 }
 
-[[noreturn]] void FailAndExit(int pipe, Message::Kind step) {
-    Send(pipe, {step, errno});
-    ::_exit(127);
-}
-
-// Everything the children need, made before the fork: after it, in a copy of
-// a program with threads, they may only make system calls.
-struct Prepared {
-    std::vector<char*> argv;
-    const char* folder;
-    bool reportEnd;
-    int pipe;
-    int descriptorLimit;
-    sigset_t noSignals;
-};
-
-// Every descriptor above 2 but the pipe, whether it has close-on-exec or not.
-void CloseDescriptors(const Prepared& p) {
-    const auto pipe = static_cast<unsigned>(p.pipe);
-    const bool closed =
-        (pipe <= 3 || ::close_range(3, pipe - 1, 0) == 0) && ::close_range(pipe + 1, ~0U, 0) == 0;
-    if (closed) return;
-    // Kernels before 5.9 have no close_range.
-    for (int fd = 3; fd < p.descriptorLimit; ++fd) {
-        if (fd != p.pipe) ::close(fd);
-    }
-}
-
-[[noreturn]] void RunProgram(const Prepared& p) {
-    CloseDescriptors(p);
-    ::sigprocmask(SIG_SETMASK, &p.noSignals, nullptr);
-    if (p.folder != nullptr && ::chdir(p.folder) != 0) FailAndExit(p.pipe, Message::kFolder);
-    ::execve(p.argv[0], p.argv.data(), environ);
-    FailAndExit(p.pipe, Message::kExec);
-}
-
-// The first child: leaves this program's session, so that a hang-up or a
-// Ctrl-C at its terminal does not reach the program, and forks the program,
-// which thereby belongs to no one here and is no session leader that a
-// terminal could be given to.
-[[noreturn]] void RunHelper(const Prepared& p) {
-    ::setsid();
-    // Signals are blocked since before the fork, so no handler of this
-    // program's runs in a child; their actions go back to the default,
-    // which is also what lets the helper wait for its child.
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &byDefault, nullptr);
-
-    const pid_t child = ::fork();
-    if (child == 0) RunProgram(p);
-    if (child < 0) FailAndExit(p.pipe, Message::kFork);
-    if (p.reportEnd) {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        Send(p.pipe, {Message::kEnded, status});
-    }
-    ::_exit(0);
-}
-
-// Reads the children's messages from the event loop. The pipe closes when
-// the program has started (close-on-exec) and the helper has ended.
-class DetachedWatch : public QObject {
+// Waits, from the event loop, for the program's end, so that it leaves no
+// zombie, and reports its status when asked to.
+class EndWatch : public QObject {
 public:
-    DetachedWatch(pid_t helper, int pipe, DetachedDone done)
+    EndWatch(pid_t child, DetachedDone done)
         : QObject(QCoreApplication::instance()),
-          helper_(helper),
-          pipe_(pipe),
+          child_(child),
           done_(std::move(done)),
-          notifier_(new QSocketNotifier(pipe, QSocketNotifier::Read, this)) {
-        connect(notifier_, &QSocketNotifier::activated, this, &DetachedWatch::Readable);
+          pidfd_(::pidfd_open(child, 0)) {
+        if (pidfd_ >= 0) {
+            auto* notifier = new QSocketNotifier(pidfd_, QSocketNotifier::Read, this);
+            connect(notifier, &QSocketNotifier::activated, this, &EndWatch::Reap);
+        } else {
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, &EndWatch::Reap);
+            poll->start(kReapPollMilliseconds);
+        }
     }
-    ~DetachedWatch() override { ::close(pipe_); }
+    ~EndWatch() override {
+        if (pidfd_ >= 0) ::close(pidfd_);
+    }
 
 private:
-    void Readable() {
-        Message message{};
-        ssize_t got = 0;
-        while ((got = ::read(pipe_, &message, sizeof message)) < 0 && errno == EINTR) {
+    void Reap() {
+        // The pidfd stays readable until the watch is gone.
+        if (ended_) return;
+        int status = 0;
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(child_, &status, WNOHANG)) < 0 && errno == EINTR) {
         }
-        if (got == static_cast<ssize_t>(sizeof message)) {
-            Note(message);
-            return;
-        }
-        // The pipe has closed, or cannot be read: the helper has ended or is ending.
-        if (got < 0) end_ = {DetachedEnd::Failed::Fork, errno, 0};
-        notifier_->setEnabled(false);
-        while (::waitpid(helper_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        if (reaped == 0) return;  // still running
+        // Gone without a status (reaped elsewhere): nothing more to learn.
+        if (reaped < 0) status = 0;
+        ended_ = true;
         deleteLater();
-        if (done_) done_(end_);
+        if (done_) done_(DetachedEnd{DetachedEnd::Failed::Nothing, 0, status});
     }
 
-    void Note(const Message& message) {
-        switch (message.kind) {
-            case Message::kFork:
-                end_ = {DetachedEnd::Failed::Fork, message.value, 0};
-                break;
-            case Message::kFolder:
-                end_ = {DetachedEnd::Failed::Folder, message.value, 0};
-                break;
-            case Message::kExec:
-                end_ = {DetachedEnd::Failed::Exec, message.value, 0};
-                break;
-            case Message::kEnded:
-                end_.status = message.value;
-                break;
-        }
-    }
-
-    pid_t helper_;
-    int pipe_;
-    DetachedDone done_;
-    QSocketNotifier* notifier_;
-    DetachedEnd end_;
+    const pid_t child_;
+    const DetachedDone done_;
+    const int pidfd_;
+    bool ended_ = false;
 };
 
-int DescriptorLimit() {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        limit.rlim_cur > INT_MAX) {
-        return INT_MAX;
+// The spawn's settings: a session of the program's own, so that a hang-up or
+// a Ctrl-C at this program's terminal does not reach it; no signal blocked
+// and every signal's action the default, whatever this program changed.
+class SpawnAttributes {
+public:
+    SpawnAttributes() { error = ::posix_spawnattr_init(&attributes_); }
+    ~SpawnAttributes() {
+        if (error == 0) ::posix_spawnattr_destroy(&attributes_);
     }
-    return static_cast<int>(limit.rlim_cur);
-}
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    int Set() {
+        if (error != 0) return error;
+        sigset_t none;
+        sigemptyset(&none);
+        // sigfillset leaves out glibc's two internal signals, which glibc's
+        // spawn then sets to be ignored, and an ignored signal stays ignored
+        // through the exec. The set is copied as it is, and every bit in it
+        // gives the default.
+        sigset_t all;
+        std::memset(&all, 0xff, sizeof all);
+        if (const int e = ::posix_spawnattr_setsigmask(&attributes_, &none); e != 0) return e;
+        if (const int e = ::posix_spawnattr_setsigdefault(&attributes_, &all); e != 0) return e;
+        return ::posix_spawnattr_setflags(
+            &attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+    int error = 0;
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+// What the program's process does before the exec: enters its folder (opened
+// here already, so a missing one is told apart from a missing program) and
+// closes every descriptor above 2, whether it has close-on-exec or not.
+class FileActions {
+public:
+    FileActions() { error = ::posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() {
+        if (error == 0) ::posix_spawn_file_actions_destroy(&actions_);
+    }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+
+    int Set(int folder) {
+        if (error != 0) return error;
+        if (folder >= 0) {
+            if (const int e = ::posix_spawn_file_actions_addfchdir_np(&actions_, folder); e != 0)
+                return e;
+        }
+        return ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+    }
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+    int error = 0;
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+// The folder the program is to run in, open for its fchdir, once it is
+// known that the program may enter it.
+class Folder {
+public:
+    explicit Folder(const std::string& path) {
+        if (path.empty()) return;
+        fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::faccessat(fd, ".", X_OK, 0) != 0) error = errno;
+    }
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    int fd = -1;
+    int error = 0;
+};
 
 }  // namespace
 
 int StartDetached(const DetachedProgram& program, DetachedDone done) {
-    Prepared p{};
-    p.argv.push_back(const_cast<char*>(program.path.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.path.c_str()));
     for (const std::string& argument : program.arguments)
-        p.argv.push_back(const_cast<char*>(argument.c_str()));
-    p.argv.push_back(nullptr);
-    p.folder = program.directory.empty() ? nullptr : program.directory.c_str();
-    p.reportEnd = program.reportEnd;
-    p.descriptorLimit = DescriptorLimit();
-    sigemptyset(&p.noSignals);
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
 
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
-    p.pipe = fds[1];
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    const pid_t helper = ::fork();
-    if (helper == 0) RunHelper(p);
-    const int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    ::close(fds[1]);
-    if (helper < 0) {
-        ::close(fds[0]);
-        return forkError;
+    const Folder folder(program.directory);
+    if (folder.error != 0) {
+        AnswerLater(done, {DetachedEnd::Failed::Folder, folder.error, 0});
+        return 0;
     }
-    new DetachedWatch(helper, fds[0], std::move(done));
+    SpawnAttributes attributes;
+    FileActions actions;
+    if (const int error = attributes.Set(); error != 0) return error;
+    if (const int error = actions.Set(folder.fd); error != 0) return error;
+
+    pid_t child = 0;
+    if (const int error = ::posix_spawn(&child, program.path.c_str(), actions.get(),
+                                        attributes.get(), argv.data(), environ);
+        error != 0) {
+        AnswerLater(done, {DetachedEnd::Failed::Exec, error, 0});
+        return 0;
+    }
+    if (program.reportEnd) {
+        new EndWatch(child, std::move(done));
+    } else {
+        new EndWatch(child, nullptr);
+        AnswerLater(done, {});
+    }
     return 0;
 }
 

@@ -8,13 +8,19 @@
 
 namespace brisvane::platform {
 
-QtPlatformChoice::QtPlatformChoice() {
+QtPlatformChoice::QtPlatformChoice([[maybe_unused]] DesktopSession session) {
 #ifndef Q_OS_WIN
     userHadIt_ = qEnvironmentVariableIsSet(kVariable);
     userValue_ = qgetenv(kVariable);
     // An empty value is no choice: Qt takes its default for it.
     if (!userValue_.isEmpty()) return;
-    chose_ = qputenv(kVariable, kPreferred);
+    if (session.x11) {
+        chose_ = qputenv(kVariable, kPreferred);
+    } else if (session.wayland) {
+        chose_ = qputenv(kVariable, kWaylandOnly);
+    } else {
+        found_ = false;
+    }
 #endif
 }
 
@@ -27,5 +33,9 @@ void QtPlatformChoice::Withdraw() {
         qunsetenv(kVariable);
     }
 }
+
+#ifdef Q_OS_WIN
+DesktopSession FindDesktopSession() { return {}; }
+#endif
 
 }  // namespace brisvane::platform

@@ -4,7 +4,8 @@
 
 """The ring is heard: with a sound server of the scenario's own, the alarm 6:30
 rings at 6:30:01 by the faked clock and the sound theme's
-"alarm-clock-elapsed" plays once, as Brisvane with its icon. The recording of
+"alarm-clock-elapsed" plays once, as Brisvane with its icon, as an alarm's
+sound (media.role "alarm"). The recording of
 the server's output is silent from before the start up to the ring, and loud
 after it."""
 
@@ -42,8 +43,10 @@ def test_alarm_sound(brisvane, desktop, recorder, sound_server, processes, sandb
         return 'application.name = "Brisvane"' in listed and listed
 
     listed = wait_for("the alarm sound to play", playing)
+    # An alarm's sound, which the desktop's volume and mute for event sounds
+    # do not govern.
     for prop in ('application.name = "Brisvane"', 'application.icon_name = "org.example.Brisvane"',
-                 'event.id = "alarm-clock-elapsed"'):
+                 'event.id = "alarm-clock-elapsed"', 'media.role = "alarm"'):
         assert prop in listed, f"the playing sound lacks {prop}:\n{listed}"
     wait_for("the player to start with the ring", lambda: os.path.exists(stamps) and os.path.getsize(stamps))
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace brisvane::platform {
@@ -254,8 +256,9 @@ TEST_F(DesktopLauncherTest, APlayerThatCannotBeStartedStartsNothingAndSaysWhy) {
     }
 }
 
-// The launch returns once the program is forked, so a ring is not held up:
-// whether the system could run it comes later, from the event loop.
+// The launch returns once the program's process has tried to run it, never
+// waiting for the program, so a ring is not held up: what the system said
+// comes later, from the event loop, as the other answers do.
 TEST_F(DesktopLauncherTest, TheSystemsAnswerComesAfterOpenHasReturned) {
     WriteRecorder(playerDir_ / "player");
     std::ofstream(playerDir_ / "garbage") << "\177ELF but not really\n";
@@ -270,9 +273,11 @@ TEST_F(DesktopLauncherTest, TheSystemsAnswerComesAfterOpenHasReturned) {
     }
 }
 
-// Descriptors this program opened without close-on-exec, as a library may,
-// do not reach the player: those numbered below the launch's own pipe and
-// those above it.
+// Descriptors this program has without close-on-exec, as a library may
+// leave them, do not reach the player: neither the lowest a leak can have, 3,
+// nor one far above. Those below the test's own belong to others (Qt's event
+// loop holds 3 here): they are made inheritable for the launch, so that a
+// start that left 3 open shows it.
 TEST_F(DesktopLauncherTest, NoDescriptorOfThisProgramsReachesThePlayer) {
     WriteRecorder(playerDir_ / "player");
     const fs::path leaked = root_ / "leaked";
@@ -280,15 +285,28 @@ TEST_F(DesktopLauncherTest, NoDescriptorOfThisProgramsReachesThePlayer) {
     ASSERT_GE(low, 3);
     const int high = ::fcntl(low, F_DUPFD, 200);
     ASSERT_GE(high, 200);
+    std::vector<std::pair<int, int>> flagsBefore;
+    std::vector<std::string> ours;
+    for (int fd = 3; fd <= low; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags < 0) continue;
+        flagsBefore.emplace_back(fd, flags);
+        ASSERT_EQ(::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC), 0);
+        ours.push_back(fs::read_symlink("/proc/self/fd/" + std::to_string(fd)).string());
+    }
+    ASSERT_EQ(flagsBefore.front().first, 3);
 
     const Outcome outcome = OpenAndWait("player", "song.mp3", playerDir_.string());
+    for (const auto& [fd, flags] : flagsBefore) ::fcntl(fd, F_SETFD, flags);
     ::close(low);
     ::close(high);
     EXPECT_EQ(outcome, Outcome::Started);
     const std::vector<PlayerRun> runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_FALSE(runs[0].descriptors.empty());
-    for (const std::string& target : runs[0].descriptors) EXPECT_NE(target, leaked.string());
+    for (const std::string& target : runs[0].descriptors) {
+        for (const std::string& our : ours) EXPECT_NE(target, our);
+    }
 }
 
 // The player is detached from this program's terminal: a Ctrl-C or a hang-up
@@ -347,6 +365,12 @@ bool ReleaseHold(const fs::path& hold) {
     return false;
 }
 
+// Whether this program has a child, running or ended and not yet reaped.
+bool HasChildren() {
+    siginfo_t info{};
+    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
 TEST_F(DesktopLauncherTest, AnswersWhileThePlayerRunsAndLeavesNoChildBehind) {
     WriteRecorder(playerDir_ / "player");
     ASSERT_EQ(::mkfifo(Hold().c_str(), 0600), 0);
@@ -358,11 +382,31 @@ TEST_F(DesktopLauncherTest, AnswersWhileThePlayerRunsAndLeavesNoChildBehind) {
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_TRUE(ReleaseHold(Hold()));
 
-    // Once the player has ended, nothing of it may be left as our child.
+    // Once the player has ended, the event loop reaps it: nothing of it is
+    // left as our child, not even a zombie (looked for without reaping it).
     ASSERT_TRUE(WaitForFile(root_ / "finished"));
-    errno = 0;
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !HasChildren(); }, 10000));
+}
+
+// Where no pidfd can be had (an old kernel, or no descriptor left), the
+// program's end is still noticed, and it leaves no zombie.
+TEST_F(DesktopLauncherTest, WithoutAPidfdThePlayerIsReapedAllTheSame) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    struct rlimit none = before;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::optional<LaunchResult> answer;
+    DesktopLauncher().Open("true", "", "",
+                           [&answer](const LaunchResult& result) { answer = result; });
+    ::setrlimit(RLIMIT_NOFILE, &before);
+
+    ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000));
+    EXPECT_EQ(answer->outcome, Outcome::Started);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !HasChildren(); }, 10000));
 }
 
 }  // namespace

@@ -14,7 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,7 +40,9 @@ std::optional<std::string> Variable() {
 struct ChoiceCase {
     const char* name;
     std::optional<std::string> user;
+    DesktopSession session;
     std::optional<std::string> whileStarting;
+    bool found;
 };
 
 class QtPlatformChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -44,20 +53,147 @@ TEST_P(QtPlatformChoiceTest, TheUsersOwnValueWinsAndComesBackAfterTheStart) {
     testing::ScopedEnvironment environment;
     environment.Set(QtPlatformChoice::kVariable, GetParam().user);
 
-    QtPlatformChoice choice;
+    QtPlatformChoice choice(GetParam().session);
     EXPECT_EQ(Variable(), GetParam().whileStarting);
+    EXPECT_EQ(choice.Found(), GetParam().found);
     choice.Withdraw();
     EXPECT_EQ(Variable(), GetParam().user);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QtPlatformChoiceTest,
-                         ::testing::Values(ChoiceCase{"Unset", std::nullopt, "xcb;wayland"},
-                                           ChoiceCase{"Empty", "", "xcb;wayland"},
-                                           ChoiceCase{"Wayland", "wayland", "wayland"},
-                                           ChoiceCase{"Offscreen", "offscreen", "offscreen"}),
-                         [](const ::testing::TestParamInfo<ChoiceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+constexpr DesktopSession kNothing{false, false};
+constexpr DesktopSession kX11{true, false};
+constexpr DesktopSession kWayland{false, true};
+constexpr DesktopSession kBoth{true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QtPlatformChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"UnsetOnX11", std::nullopt, kX11, "xcb;wayland", true},
+        ChoiceCase{"UnsetOnWaylandWithXWayland", std::nullopt, kBoth, "xcb;wayland", true},
+        ChoiceCase{"UnsetOnWaylandAlone", std::nullopt, kWayland, "wayland", true},
+        ChoiceCase{"UnsetWithNoDesktop", std::nullopt, kNothing, std::nullopt, false},
+        ChoiceCase{"EmptyOnX11", "", kX11, "xcb;wayland", true},
+        ChoiceCase{"EmptyOnWaylandAlone", "", kWayland, "wayland", true},
+        ChoiceCase{"EmptyWithNoDesktop", "", kNothing, "", false},
+        ChoiceCase{"Wayland", "wayland", kX11, "wayland", true},
+        ChoiceCase{"Xcb", "xcb", kWayland, "xcb", true},
+        // Qt decides whether the user's own platform can start.
+        ChoiceCase{"OffscreenWithNoDesktop", "offscreen", kNothing, "offscreen", true}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// A Unix socket that listens until the object ends; `abstract` puts it in
+// Linux's abstract namespace, as X servers do.
+class ListeningSocket {
+public:
+    ListeningSocket(const std::string& path, bool abstract) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        listening = fd_ >= 0 &&
+                    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                    ::listen(fd_, 1) == 0;
+    }
+    ~ListeningSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ListeningSocket(const ListeningSocket&) = delete;
+    ListeningSocket& operator=(const ListeningSocket&) = delete;
+
+    bool listening = false;
+
+private:
+    int fd_ = -1;
+};
+
+// The sockets a desktop session leaves: an X server on a display number of
+// the test's own, in the abstract namespace (no file of the machine's is
+// touched), and Wayland compositors in a runtime folder of the test's.
+class DesktopSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime_.isValid());
+        for (int number = 7000 + ::getpid() % 1000; number < 9000 && !x11_; ++number) {
+            auto socket = std::make_unique<ListeningSocket>(
+                "/tmp/.X11-unix/X" + std::to_string(number), true);
+            if (socket->listening) {
+                x11_ = std::move(socket);
+                display_ = ":" + std::to_string(number);
+            }
+        }
+        ASSERT_TRUE(x11_);
+        wayland_ = std::make_unique<ListeningSocket>(Runtime("wayland-test"), false);
+        ASSERT_TRUE(wayland_->listening);
+        // A compositor that ended and left its socket behind.
+        ASSERT_TRUE(ListeningSocket(Runtime("wayland-gone"), false).listening);
+        environment_.Set("XDG_RUNTIME_DIR", runtime_.path().toStdString());
+        environment_.Set("WAYLAND_SOCKET", std::nullopt);
+    }
+
+    std::string Runtime(const char* name) const {
+        return runtime_.filePath(QString::fromLatin1(name)).toStdString();
+    }
+
+    QTemporaryDir runtime_;
+    testing::ScopedEnvironment environment_;
+    std::unique_ptr<ListeningSocket> x11_;
+    std::string display_;
+    std::unique_ptr<ListeningSocket> wayland_;
+};
+
+TEST_F(DesktopSessionTest, FindsTheServersTheEnvironmentNamesThatListen) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> display, waylandDisplay;
+        bool x11, wayland;
+    };
+    const std::string gone = Runtime("wayland-gone");
+    const Case cases[] = {
+        {"Nothing", std::nullopt, std::nullopt, false, false},
+        {"EmptyValues", "", "", false, false},
+        {"X11", display_, std::nullopt, true, false},
+        {"X11WithScreen", display_ + ".0", std::nullopt, true, false},
+        {"X11ByUnixHost", "unix" + display_, std::nullopt, true, false},
+        {"X11Stopped", ":6999", std::nullopt, false, false},
+        {"X11Malformed", display_ + "x", std::nullopt, false, false},
+        {"X11NoNumber", "localhost:", std::nullopt, false, false},
+        // Over the network (ssh's forwarding): not tried here.
+        {"X11Remote", "localhost:10.0", std::nullopt, true, false},
+        {"Wayland", std::nullopt, "wayland-test", false, true},
+        {"WaylandByPath", std::nullopt, Runtime("wayland-test"), false, true},
+        {"WaylandGone", std::nullopt, "wayland-gone", false, false},
+        {"WaylandGoneByPath", std::nullopt, gone, false, false},
+        {"WaylandNotThere", std::nullopt, "wayland-9", false, false},
+        {"Both", display_, "wayland-test", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScopedEnvironment environment;
+        environment.Set("DISPLAY", c.display);
+        environment.Set("WAYLAND_DISPLAY", c.waylandDisplay);
+        const DesktopSession found = FindDesktopSession();
+        EXPECT_EQ(found.x11, c.x11);
+        EXPECT_EQ(found.wayland, c.wayland);
+    }
+}
+
+// Without WAYLAND_DISPLAY, Wayland's client library tries wayland-0, and
+// without a runtime folder it finds nothing.
+TEST_F(DesktopSessionTest, WaylandsDefaultNameAndRuntimeFolder) {
+    environment_.Set("DISPLAY", std::nullopt);
+    environment_.Set("WAYLAND_DISPLAY", std::nullopt);
+    EXPECT_FALSE(FindDesktopSession().wayland);
+    ListeningSocket defaultName(Runtime("wayland-0"), false);
+    ASSERT_TRUE(defaultName.listening);
+    EXPECT_TRUE(FindDesktopSession().wayland);
+    environment_.Set("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_FALSE(FindDesktopSession().wayland);
+    environment_.Set("WAYLAND_SOCKET", "3");
+    EXPECT_TRUE(FindDesktopSession().wayland);
+}
 
 // Run by the test below in a copy of this program: the start as the program
 // makes it, then the platform Qt took and the variable the programs started
@@ -65,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, QtPlatformChoiceTest,
 TEST(QtPlatformChoiceChild, StartsTheApplication) {
     if (!qEnvironmentVariableIsSet(kChildVariable)) GTEST_SKIP() << "run by the test below";
     QtPlatformChoice choice;
+    if (!choice.Found()) {
+        std::printf("platform=(none)\n");
+        return;
+    }
     int argc = 1;
     char name[] = "qt_platform_choice_child";
     char* argv[] = {name, nullptr};
@@ -72,6 +212,44 @@ TEST(QtPlatformChoiceChild, StartsTheApplication) {
     choice.Withdraw();
     std::printf("platform=%s variable=%s\n", qPrintable(QGuiApplication::platformName()),
                 Variable().value_or("(unset)").c_str());
+}
+
+// What a copy of this program saw, started in `environment`, and what Qt
+// said on its standard error.
+struct ChildRun {
+    std::string platform;
+    std::string errors;
+};
+
+ChildRun RunChild(QProcessEnvironment environment) {
+    QProcess child;
+    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--gtest_filter=QtPlatformChoiceChild.*")});
+    if (!child.waitForFinished(kWaitMilliseconds)) return {"no end", ""};
+    ChildRun run{"no answer", child.readAllStandardError().toStdString()};
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    for (const QString& line : output.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("platform="))) run.platform = line.toStdString();
+    }
+    return run;
+}
+
+// With no window system at all, the program is told so before Qt is
+// started, and a user's own platform still starts.
+TEST(QtPlatformChoiceWithoutDesktop, NoServerIsFoundUnlessTheUserChoseAPlatform) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    EXPECT_EQ(RunChild(environment).platform, "platform=(none)");
+    environment.insert(QString::fromLatin1(QtPlatformChoice::kVariable),
+                       QStringLiteral("offscreen"));
+    EXPECT_EQ(RunChild(environment).platform, "platform=offscreen variable=offscreen");
 }
 
 // A Wayland desktop (weston, headless) with an X server or without one: the
@@ -118,36 +296,25 @@ protected:
         return true;
     }
 
-    // What the copy of this program saw.
-    std::string RunChild() {
-        QProcess child;
-        QProcessEnvironment environment = environment_;
-        environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QStringLiteral("/proc/self/exe"),
-                    {QStringLiteral("--gtest_filter=QtPlatformChoiceChild.*")});
-        if (!child.waitForFinished(kWaitMilliseconds)) return "no end";
-        const QString output = QString::fromUtf8(child.readAllStandardOutput());
-        for (const QString& line : output.split(u'\n')) {
-            if (line.startsWith(QStringLiteral("platform="))) return line.toStdString();
-        }
-        return "no answer: " + child.readAllStandardError().toStdString();
-    }
-
     QTemporaryDir runtime_;
     QProcessEnvironment environment_;
     QProcess weston_;
     QProcess xserver_;
 };
 
-TEST_F(QtPlatformFallbackTest, WithoutAnXServerTheProgramRunsOnWayland) {
-    EXPECT_EQ(RunChild(), "platform=wayland variable=(unset)");
+// Qt is not sent to look for an X server first, which it would say it
+// could not find at every start.
+TEST_F(QtPlatformFallbackTest, WithoutAnXServerTheProgramRunsOnWaylandWithoutComplaint) {
+    const ChildRun run = RunChild(environment_);
+    EXPECT_EQ(run.platform, "platform=wayland variable=(unset)");
+    EXPECT_EQ(run.errors.find("qt.qpa"), std::string::npos) << run.errors;
 }
 
 TEST_F(QtPlatformFallbackTest, WithAnXServerTheProgramRunsOnX11) {
     ASSERT_TRUE(StartXServer());
-    EXPECT_EQ(RunChild(), "platform=xcb variable=(unset)");
+    const ChildRun run = RunChild(environment_);
+    EXPECT_EQ(run.platform, "platform=xcb variable=(unset)");
+    EXPECT_EQ(run.errors.find("qt.qpa"), std::string::npos) << run.errors;
 }
 
 }  // namespace
