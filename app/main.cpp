@@ -20,6 +20,7 @@
 #include "platform/local_clock.h"
 #include "platform/locale_time_format.h"
 #include "platform/qt_platform_choice.h"
+#include "platform/session_end.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
 #include "ui/desktop_services.h"
@@ -67,6 +68,8 @@ class AlarmRingSound final : public brisvane::app::RingSound {
 public:
     explicit AlarmRingSound(brisvane::desktop::AlarmSound& sound) : sound_(sound) {}
     void Play() override { sound_.Play(); }
+    void RepeatUntilAnswered() override { sound_.RepeatUntilStopped(); }
+    void Stop() override { sound_.Stop(); }
 
 private:
     brisvane::desktop::AlarmSound& sound_;
@@ -86,8 +89,18 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("brisvane"));
     const brisvane::desktop::ModalMessageBox messages;
     brisvane::platform::QtPlatformChoice platformChoice;
+    // Said plainly before Qt would abort, blaming the installation.
+    if (!platformChoice.Found()) {
+        std::fprintf(stderr,
+                     "%s needs a desktop session: no X server or Wayland compositor was found\n",
+                     qPrintable(QString::fromUtf16(kProgramName)));
+        return 1;
+    }
     ReportingApplication app(argc, argv, messages);
     platformChoice.Withdraw();
+    // The end of the session (SIGTERM, SIGINT, SIGHUP; Windows' end of
+    // session) ends the program as "Exit" does.
+    brisvane::platform::SessionEnd sessionEnd;
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QString::fromUtf16(brisvane::ui::kIconPath)));
 
@@ -166,6 +179,8 @@ int main(int argc, char** argv) {
                          &program.Window(), &brisvane::ui::MainWindow::ShowMainWindow);
         QObject::connect(&program, &brisvane::app::Program::ended, &app,
                          [] { QCoreApplication::exit(0); });
+        QObject::connect(&sessionEnd, &brisvane::platform::SessionEnd::ending, &program.Window(),
+                         &brisvane::ui::MainWindow::EndProgram);
         // A "quit" request ends the program as "Exit" does.
         QObject::connect(&instance, &brisvane::desktop::SingleInstance::quitRequested,
                          &program.Window(), &QWidget::close);

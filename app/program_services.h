@@ -20,6 +20,11 @@ public:
     virtual ~RingSound() = default;
     // Starts the sound and returns at once.
     virtual void Play() = 0;
+    // From now on the ring's sound starts again each time it ends, for a
+    // while (when no player took the ring over).
+    virtual void RepeatUntilAnswered() = 0;
+    // The ring is answered: the sound stops, and does not start again.
+    virtual void Stop() = 0;
 };
 
 // What the program needs from outside, each an interface: the windows' own

@@ -44,6 +44,7 @@ void Ring::Rings(const QString& alarmText, const QString& alertText) {
             window_.ReportRingFailure(ui::FailureText(std::current_exception()));
         }
     };
+    answered_ = false;
     step([this] { services_.sound->Play(); });
     step([this, &alertText] { window_.ShowRingingAlert(alertText); });
     if (services_.lidLock != nullptr) {
@@ -56,8 +57,12 @@ void Ring::Rings(const QString& alarmText, const QString& alertText) {
     if (services_.ringNotice != nullptr) {
         const QPointer<ui::MainWindow> window(&window_);
         step([this, &alarmText, window] {
-            services_.ringNotice->Show(alarmText, [window] {
-                if (window) window->RaiseAlert();
+            const QPointer<Ring> self(this);
+            services_.ringNotice->Show(alarmText, [self, window] {
+                if (!self || !window) return;
+                // Picked: the person has heard it.
+                self->Hushed();
+                window->RaiseAlert();
             });
             noticeShown_ = true;
         });
@@ -67,10 +72,19 @@ void Ring::Rings(const QString& alarmText, const QString& alertText) {
 
 void Ring::StartPlayer() {
     // An answer that comes once the tick is over, when the system has tried
-    // to run the player, is reported then.
+    // to run the player, is reported then. With no player started, the song
+    // is not there to wake anyone: the alarm's own sound goes on instead,
+    // unless the ring was answered meanwhile.
+    const QPointer<Ring> self(this);
     const QPointer<ui::MainWindow> window(&window_);
+    const quint64 ring = ++ring_;
     StartDoc(alarm_.State(), *services_.windows.launcher, std::string(),
-             [window, launched = alarm_.State()](const PlayerStart& start) {
+             [self, window, ring, launched = alarm_.State()](const PlayerStart& start) {
+                 // A player that is none starts nothing, whatever a launcher says.
+                 const bool playing = start.launch.Started() && !launched.PlayerFile.empty();
+                 if (!playing && self && self->ring_ == ring && !self->answered_) {
+                     self->services_.sound->RepeatUntilAnswered();
+                 }
                  const QString report = PlayerNotStartedText(launched, start);
                  if (report.isEmpty() || !window) return;
                  window->ReportRingFailure(report);
@@ -84,8 +98,14 @@ void Ring::LetTheLidGo() {
     services_.lidLock->Release();
 }
 
+void Ring::Hushed() {
+    answered_ = true;
+    services_.sound->Stop();
+}
+
 void Ring::Answered() {
     if (ended_) return;
+    Hushed();
     LetTheLidGo();
     if (noticeShown_) {
         noticeShown_ = false;

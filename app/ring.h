@@ -37,6 +37,8 @@ public:
 private:
     void Rings(const QString& alarmText, const QString& alertText);
     void StartPlayer();
+    // The person has heard the ring: its sound stops and does not repeat.
+    void Hushed();
     void Answered();
     void LetTheLidGo();
 
@@ -44,6 +46,9 @@ private:
     ui::MainWindow& window_;
     const ProgramServices& services_;
     QTimer* lidHold_ = nullptr;
+    // The ring last started, and whether it was heard since.
+    quint64 ring_ = 0;
+    bool answered_ = true;
     bool lidHeld_ = false;
     bool noticeShown_ = false;
     bool ended_ = false;

@@ -68,8 +68,12 @@ def test_alarm_sound(brisvane, desktop, recorder, sound_server, processes, sandb
     assert before < 0.001, f"there was sound before the ring: RMS {before}"
     assert after > 0.02, f"no sound after the ring: RMS {after}"
 
+    # The player took the ring over: the sound plays out once and is not
+    # started again when it ends.
+    wait_for("the alarm sound to end", lambda: 'application.name = "Brisvane"' not in
+             sound_server.pactl("list", "sink-inputs"), timeout=20)
+    brisvane.exit_program()
     processes.stop(watcher)
     with open(events, encoding="utf-8", errors="replace") as f:
         plays = f.read().count("Event 'new' on sink-input")
     assert plays == 1, f"the sound was started {plays} times:\n{open(events).read()}"
-    brisvane.require_running()

@@ -91,5 +91,54 @@ TEST_F(ProgramTest, TheLidIsHeldFromTheRingUntilItIsAnswered) {
     EXPECT_EQ(lidLock.calls, heldAndLetGo);
 }
 
+// With no player to wake the sleeper, the alarm's own sound repeats until the
+// ring is answered; a player that starts takes the ring over.
+TEST_F(ProgramTest, TheSoundRepeatsUntilAnsweredWhenNoPlayerStarted) {
+    const QStringList repeatedThenStopped{QStringLiteral("Repeat()"), QStringLiteral("Stop()")};
+    Start();
+    window->show();
+    clock.Set(At(6, 0));
+    SetAlarm(QStringLiteral("6:30"));
+
+    // No player set: repeats, until "Back".
+    clock.Set(At(6, 30, 1));
+    FireTimer();
+    EXPECT_EQ(sound.calls, QStringList{QStringLiteral("Repeat()")});
+    PassTheKeyGuard();
+    Click(Alert()->findChild<QWidget*>(QStringLiteral("Image1")));
+    EXPECT_EQ(sound.calls, repeatedThenStopped);
+
+    // A player that starts: played once, no repeat; "Back" stops nothing new.
+    sound.calls.clear();
+    WriteSettings({"/music/wake.mp3", "/opt/player/play", "/opt/player/", "play"});
+    program->Alarm().Settings().PlayerDir = "/opt/player/";
+    program->Alarm().Settings().PlayerFile = "play";
+    clock.SetDay(kFirstDay + 1);
+    FireTimer();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_TRUE(sound.calls.isEmpty());
+
+    // The player fails only after the ring was answered by the notice: the
+    // person has heard it, nothing repeats.
+    sound.calls.clear();
+    launcher.answerLater = true;
+    clock.SetDay(kFirstDay + 2);
+    FireTimer();
+    ASSERT_TRUE(ringNotice.picked);
+    ringNotice.picked();
+    EXPECT_EQ(sound.calls, QStringList{QStringLiteral("Stop()")});
+    launcher.launches.back().done(LaunchResult::Failed(LaunchResult::Outcome::NoSuchProgram));
+    EXPECT_EQ(sound.calls, QStringList{QStringLiteral("Stop()")});
+
+    // "Exit" while it repeats stops it.
+    sound.calls.clear();
+    launcher.answerLater = false;
+    launcher.result = LaunchResult::Failed(LaunchResult::Outcome::NoSuchProgram);
+    clock.SetDay(kFirstDay + 3);
+    FireTimer();
+    Click(Find<QWidget>("Image1"));
+    EXPECT_EQ(sound.calls, repeatedThenStopped);
+}
+
 }  // namespace
 }  // namespace brisvane::testing

@@ -45,6 +45,9 @@ namespace brisvane::testing {
 // The desktop services, each answered by the test's own function.
 struct TestSound : app::RingSound {
     void Play() override { play(); }
+    void RepeatUntilAnswered() override { calls << QStringLiteral("Repeat()"); }
+    void Stop() override { calls << QStringLiteral("Stop()"); }
+    QStringList calls;
     std::function<void()> play;
 };
 struct TestShortPaths : ui::ShortPaths {
