@@ -415,5 +415,27 @@ TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsB
     EXPECT_EQ(FileNames().Path(), u"/");
 }
 
+// Two drives side by side, as Windows has them: after a pick the directory
+// list's model lists and sorts the drive in the background, and picking one
+// and then the other, with that work done each time, must keep the program
+// running and the lists on the drive picked.
+TEST_F(LocatorWindowTest, PickingDriveAfterDriveKeepsTheListsOnThePickedDrive) {
+    drives = {Path("My Music"), Path("players")};
+    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("players/old versions/1.0")));
+    for (const LocatorKind kind : {LocatorKind::Player, LocatorKind::Song}) {
+        Open(kind, "players/old versions");
+        ASSERT_EQ(Drives().Drive(), Path("players"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ShowsOpened(Path("players/old versions")); }, 10000));
+        for (int pick = 0; pick < 10; ++pick) {
+            const QString drive = Path(pick % 2 == 0 ? "My Music" : "players");
+            ASSERT_TRUE(PickDrive(drive))
+                << "pick " << pick << " of " << drive.toStdString() << ": the list shows "
+                << Directories().Path().toStdString();
+        }
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace brisvane::testing

@@ -142,16 +142,21 @@ bool DirectoryList::SetPath(const QString& path, const QString& drive) {
     if (!IsReadableDirectory(directory)) return false;
     if (model_ == nullptr) OpenModel();
 
+    const QString newPath = QDir::cleanPath(directory.absoluteFilePath());
+    const bool changed = newPath != path_;
+    // The path moves before the drive does. Cutting the subtree down to
+    // another drive inserts rows, and the list then brings its path into
+    // view: an old path on the drive being cut away would be looked up in
+    // rows the proxy has not refiltered yet, and opening them would leave the
+    // view holding rows the proxy then deletes.
+    path_ = newPath;
+
     if (drive != drive_) {
         drive_ = drive;
         subtree_->SetDrive(drive_);
         const QModelIndex driveIndex = model_->setRootPath(drive_);
         setRootIndex(subtree_->mapFromSource(driveIndex.parent()));
     }
-
-    const QString newPath = QDir::cleanPath(directory.absoluteFilePath());
-    const bool changed = newPath != path_;
-    path_ = newPath;
 
     // Open the tree down to the path and show the directories inside it.
     OpenDownToPath();
