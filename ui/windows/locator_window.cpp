@@ -8,6 +8,7 @@
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
 #include "platform/system_text.h"
+#include "settings/settings_files.h"
 #include "ui/failure_report.h"
 #include "ui/single_window.h"
 #include "ui/widgets/captioned_frame.h"
@@ -119,6 +120,7 @@ void LocatorWindow::setVisible(bool visible) {
     // Before the window first shows, so its controls show with it, and it
     // opens where it belongs: some desktops place a window only as it maps.
     if (visible && Label1 == nullptr) {
+        if (!locationGiven_) location_ = SavedLocation();
         MakeControls();
         CentreOnScreen(*this);
     }
@@ -198,7 +200,14 @@ void LocatorWindow::MakeControls() {
     connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
 }
 
+std::string LocatorWindow::SavedLocation() const {
+    if (services_.settings == nullptr) return {};
+    return services_.settings->ReadSetting(kind_ == LocatorKind::Song ? kSongFile
+                                                                      : kPlayerLocationFile);
+}
+
 void LocatorWindow::SetLocation(const std::string& location) {
+    locationGiven_ = true;
     location_ = location;
     if (Label1 != nullptr) Label1->setText(platform::FromSystemText(location_));
 }
