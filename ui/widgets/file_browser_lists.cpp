@@ -129,6 +129,14 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
+void DirectoryList::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    // Qt tells a screen reader of the current directory only when it
+    // changes: told again as the list takes the focus, the reader speaks the
+    // list with the directory it stands on.
+    if (currentIndex().isValid()) currentChanged(currentIndex(), currentIndex());
+}
+
 void DirectoryList::OpenDownToPath() {
     const QModelIndex current = subtree_->mapFromSource(model_->index(path_));
     for (QModelIndex open = current; open.isValid(); open = open.parent()) expand(open);
@@ -166,13 +174,32 @@ bool DirectoryList::SetPath(const QString& path, const QString& drive) {
 }
 
 void DirectoryList::Activate(const QModelIndex& index) {
-    SetPath(model_->filePath(subtree_->mapToSource(index)), drive_);
+    if (SetPath(model_->filePath(subtree_->mapToSource(index)), drive_)) emit Opened();
 }
 
 FileList::FileList(FilePattern pattern, QWidget* parent) : QListView(parent), pattern_(pattern) {
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void FileList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Taking the focus, Qt makes the first file current without selecting
+    // it, and Down would then move past it. With no file current, Down
+    // selects the first one, and a screen reader speaks it.
+    if (selectionModel() != nullptr && !selectionModel()->hasSelection())
+        selectionModel()->clearCurrentIndex();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !FileName().isEmpty()) {
+        emit Chosen();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void FileList::OpenModel() {

@@ -11,6 +11,7 @@
 #include "settings/settings_files.h"
 #include "ui/failure_report.h"
 #include "ui/single_window.h"
+#include "ui/widgets/announcement.h"
 #include "ui/widgets/captioned_frame.h"
 #include "ui/widgets/file_browser_lists.h"
 #include "ui/widgets/picture_button.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QShowEvent>
@@ -196,6 +198,17 @@ void LocatorWindow::MakeControls() {
     connect(drive_, &DriveList::Change, this, &LocatorWindow::Drive1_Change);
     connect(directory_, &DirectoryList::Change, this, &LocatorWindow::Dir1_Change);
     connect(file_, &FileList::Click, this, &LocatorWindow::File1_Click);
+    // Opening a directory and choosing a file change no control that has
+    // the focus, so a screen reader would say nothing of them.
+    announcement_ = new Announcement(QStringLiteral("ListAnnouncement"), this);
+    connect(directory_, &DirectoryList::Opened, this, [this] {
+        const QString path = directory_->Path();
+        const QString name = QFileInfo(path).fileName();
+        announcement_->Announce(QStringLiteral("Opened %1")
+                                    .arg(name.isEmpty() ? QDir::toNativeSeparators(path) : name));
+    });
+    connect(file_, &FileList::Chosen, this,
+            [this] { announcement_->Announce(QStringLiteral("Chose %1").arg(file_->FileName())); });
     connect(ok, &PictureButton::clicked, this, &LocatorWindow::Image3_Click);
     connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
 }

@@ -20,6 +20,7 @@ struct AlarmState;
 
 namespace brisvane::ui {
 
+class Announcement;
 class DirectoryList;
 class DriveList;
 class FileList;
@@ -88,8 +89,9 @@ private:
     DriveList* drive_ = nullptr;
     DirectoryList* directory_ = nullptr;
     FileList* file_ = nullptr;
-    QLabel* Label1 = nullptr;  // the location field, made with the other controls
-    std::string location_;     // what it holds
+    QLabel* Label1 = nullptr;               // the location field, made with the other controls
+    Announcement* announcement_ = nullptr;  // tells a screen reader what the lists did
+    std::string location_;                  // what it holds
     bool locationGiven_ = false;
     std::optional<ClickedFile> clicked_;
     bool listsOpen_ = false;
