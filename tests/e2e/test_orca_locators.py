@@ -24,6 +24,8 @@ def test_orca_locators(brisvane, desktop, session_bus, sound_server, sandbox, ar
         with open(os.path.join(music, name), "wb") as f:
             f.write(b"ID3")
 
+    work = os.path.basename(os.path.realpath(sandbox.work))
+
     transcript = start_speech(sandbox, artifacts, processes)
     orca = start_orca(sandbox, artifacts, processes)
     try:
@@ -44,11 +46,12 @@ def test_orca_locators(brisvane, desktop, session_bus, sound_server, sandbox, ar
     desktop.key("Return")
     brisvane.wait_window(LOCATOR_TITLE, "the song locator")
 
-    # The drive list has the focus. (orca 43.1 speaks it without the drive
-    # it shows, "Drive combo box.", whatever Qt 6.4 gives as its name and value.)
-    transcript.wait(r"^Drive combo box", "the drive list")
+    # The drive list has the focus, and is spoken with the drive it shows.
+    transcript.wait(r"^Drive combo box\.$", "the drive list")
+    transcript.wait(r"^/$", "the drive it shows")
     desktop.key("Tab")
-    transcript.wait(r"^Directory tree", "the directory list")
+    transcript.wait(r"^Directory tree\.?$", "the directory list")
+    transcript.wait(rf"^{work} expanded\.$", "the directory the list stands on")
     desktop.key("Down")
     transcript.wait(r"^Music Box\b", "the prepared folder after Down")
     desktop.key("Return")

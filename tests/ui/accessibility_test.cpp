@@ -182,6 +182,14 @@ TEST_F(EveryWindowTest, TheLocatorListsAreNamedAsTheirFramesRead) {
                     labels << label->text(QAccessible::Name);
                 }
                 EXPECT_EQ(labels, QStringList{QString::fromLatin1(expected.name)});
+                // Its value, read as its text too, is the drive it shows,
+                // before the list has ever dropped down.
+                const QString drive = static_cast<QComboBox*>(widget)->currentText();
+                EXPECT_FALSE(drive.isEmpty());
+                EXPECT_EQ(accessible->text(QAccessible::Value), drive);
+                QAccessibleTextInterface* text = accessible->textInterface();
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->text(0, text->characterCount()), drive);
             }
         }
     }

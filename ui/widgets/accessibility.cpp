@@ -6,6 +6,7 @@
 
 #include "ui/widgets/announcement.h"
 #include "ui/widgets/display_label.h"
+#include "ui/widgets/file_browser_lists.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -99,6 +100,66 @@ private:
     }
 };
 
+// The drive list: a drop-down list named by its caption, whose value is the
+// drive it shows, read as its text too. A reader learns a drop-down list's
+// value from its selected item or, without items, from its text; Qt 6.4
+// gives it neither before the list has first dropped down.
+class DriveListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DriveListAccessible(DriveList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return Shown();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == showMenuAction() || actionName == pressAction()) {
+            List().showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+    // The text, read only: no selection and no cursor.
+    QString text(int startOffset, int endOffset) const override {
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    DriveList& List() const { return *static_cast<DriveList*>(widget()); }
+    QString Shown() const { return List().currentText(); }
+};
+
 bool IsOwnClass(const QString& className, const QMetaObject& metaObject) {
     return className == QLatin1String(metaObject.className());
 }
@@ -106,6 +167,9 @@ bool IsOwnClass(const QString& className, const QMetaObject& metaObject) {
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (IsOwnClass(className, DisplayLabel::staticMetaObject)) {
         return new DisplayAccessible(static_cast<DisplayLabel*>(object));
+    }
+    if (IsOwnClass(className, DriveList::staticMetaObject)) {
+        return new DriveListAccessible(static_cast<DriveList*>(object));
     }
     if (IsOwnClass(className, Announcement::staticMetaObject)) {
         return new QAccessibleWidget(static_cast<Announcement*>(object), QAccessible::Notification);

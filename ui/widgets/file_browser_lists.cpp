@@ -5,6 +5,7 @@
 #include "ui/widgets/file_browser_lists.h"
 
 #include "desktop/drives.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ QString DriveOf(const QString& path, const QStringList& drives) {
 }
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    InstallAccessibility();
     // The program's own changes block signals, so only the user's pick comes through.
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::Change);
 }
@@ -132,9 +134,16 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
 void DirectoryList::focusInEvent(QFocusEvent* event) {
     QTreeView::focusInEvent(event);
     // Qt tells a screen reader of the current directory only when it
-    // changes: told again as the list takes the focus, the reader speaks the
-    // list with the directory it stands on.
-    if (currentIndex().isValid()) currentChanged(currentIndex(), currentIndex());
+    // changes. Told again once the list has the focus (Qt reports the list's
+    // own focus after this handler), the reader speaks the directory the
+    // list stands on after the list.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid())
+                currentChanged(currentIndex(), currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 void DirectoryList::OpenDownToPath() {
