@@ -7,6 +7,7 @@
 #include "ui/widgets/announcement.h"
 #include "ui/widgets/display_label.h"
 #include "ui/widgets/file_browser_lists.h"
+#include "ui/widgets/readable_line_edit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStyle>
+#include <QValidator>
 
 namespace brisvane::ui {
 namespace {
@@ -160,6 +162,139 @@ private:
     QString Shown() const { return List().currentText(); }
 };
 
+// A line edit read as Qt's own is (Qt 6.4's QAccessibleLineEdit, which is
+// not Qt's public interface, so rebuilt here from QLineEdit's public
+// functions), but with the text's attributes running over the whole text,
+// as readable_line_edit.h says why.
+class ReadableLineEditAccessible : public QAccessibleWidget,
+                                   public QAccessibleTextInterface,
+                                   public QAccessibleEditableTextInterface {
+public:
+    explicit ReadableLineEditAccessible(ReadableLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText, QStringLiteral("edit")) {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.selectableText = true;
+        if (Edit().isReadOnly()) state.readOnly = true;
+        if (Edit().echoMode() != QLineEdit::Normal) state.passwordEdit = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
+        switch (Edit().echoMode()) {
+            case QLineEdit::Normal:
+                return Edit().text();
+            case QLineEdit::NoEcho:
+                return {};
+            default:
+                return QString(Edit().text().size(), u'*');
+        }
+    }
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind != QAccessible::Value) {
+            QAccessibleWidget::setText(kind, text);
+            return;
+        }
+        QString value = text;
+        int position = 0;
+        if (Edit().validator() != nullptr &&
+            Edit().validator()->validate(value, position) != QValidator::Acceptable)
+            return;
+        Edit().setText(value);
+    }
+
+    // What a password edit shows is no text to read.
+    QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset || Edit().echoMode() != QLineEdit::Normal) return {};
+        return Edit().text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Edit().text().size()); }
+    int cursorPosition() const override { return Edit().cursorPosition(); }
+    void setCursorPosition(int position) override { Edit().setCursorPosition(position); }
+    int selectionCount() const override { return Edit().hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0) return;
+        // -1 to -1 when nothing is selected, as Qt's own says.
+        *startOffset = Edit().selectionStart();
+        *endOffset = *startOffset + static_cast<int>(Edit().selectedText().size());
+    }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) Edit().deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) Edit().setSelection(startOffset, endOffset - startOffset);
+    }
+    QRect characterRect(int offset) const override {
+        const QRect local = Edit().CharacterRect(offset);
+        if (local.isEmpty()) return {};
+        return {Edit().mapToGlobal(local.topLeft()), local.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Edit().cursorPositionAt(Edit().mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        Edit().setCursorPosition(endIndex);
+        Edit().setCursorPosition(startIndex);
+    }
+    // The one difference from Qt's own: one run over the whole text.
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override {
+        if (Edit().echoMode() != QLineEdit::Normal) return Hidden(startOffset, endOffset);
+        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset,
+                                                          endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override {
+        if (Edit().echoMode() != QLineEdit::Normal) return Hidden(startOffset, endOffset);
+        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset,
+                                                         endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override {
+        if (Edit().echoMode() != QLineEdit::Normal) return Hidden(startOffset, endOffset);
+        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    }
+
+    void deleteText(int startOffset, int endOffset) override {
+        Edit().setText(Edit().text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override {
+        Edit().setText(Edit().text().insert(offset, text));
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        Edit().setText(Edit().text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    ReadableLineEdit& Edit() const { return *static_cast<ReadableLineEdit*>(widget()); }
+    static QString Hidden(int* startOffset, int* endOffset) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+};
+
 bool IsOwnClass(const QString& className, const QMetaObject& metaObject) {
     return className == QLatin1String(metaObject.className());
 }
@@ -170,6 +305,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     }
     if (IsOwnClass(className, DriveList::staticMetaObject)) {
         return new DriveListAccessible(static_cast<DriveList*>(object));
+    }
+    if (IsOwnClass(className, ReadableLineEdit::staticMetaObject)) {
+        return new ReadableLineEditAccessible(static_cast<ReadableLineEdit*>(object));
     }
     if (IsOwnClass(className, Announcement::staticMetaObject)) {
         return new QAccessibleWidget(static_cast<Announcement*>(object), QAccessible::Notification);

@@ -17,6 +17,7 @@ namespace brisvane::ui {
 //   its text, each character with its place on the screen;
 // - the drive list (DriveList) is a drop-down list whose value, also read
 //   as its text, is the drive it shows;
+// - a ReadableLineEdit reads as Qt's line edit, its text read whole;
 // - an Announcement is a notification, which readers speak as it appears;
 // - every window other than the main one is a window named by its caption.
 // The windows' constructors call this; only the first call installs.
