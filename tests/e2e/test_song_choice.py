@@ -39,9 +39,10 @@ def test_song_choice(brisvane, accessible, desktop, sandbox, artifacts):
     desktop.key("Down", "Return")
     locator = brisvane.wait_window(LOCATOR_TITLE, "the song locator")
 
-    # The drive list has the focus; Tab moves to the directory list, which
-    # stands on the working directory; its first subfolder is the prepared one.
-    accessible.wait_matching(r'^ *combo box "[^"]*" \[showing,focused', "the drive list to have the focus")
+    # The drive list has the focus, the drive it shows as its value; Tab
+    # moves to the directory list, which stands on the working directory;
+    # its first subfolder is the prepared one.
+    accessible.wait_matching(r'^ *combo box "Drive" = "[^"]+" \[showing,focused', "the drive list to have the focus")
     desktop.key("Tab")
     accessible.wait_matching(r'^ *(tree|tree table|table) "[^"]*" \[showing,focused',
                              "the directory list to have the focus")
