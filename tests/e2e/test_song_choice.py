@@ -6,8 +6,8 @@
 and a restart: Alt+P opens Preferences, "Set Wake-up Song..." the song
 locator; Tab and the arrow keys move into a prepared folder, Enter opens it,
 a click picks its .mp3 and "Ok" stores it. mp3song.txt then holds the path
-and CR LF, nothing else is written, and after a restart the song locator's
-location field shows the saved song."""
+and CR LF, nothing else is written, and the song locator's location field
+shows the saved song when it is opened again and after a restart."""
 
 import os
 
@@ -39,9 +39,10 @@ def test_song_choice(brisvane, accessible, desktop, sandbox, artifacts):
     desktop.key("Down", "Return")
     locator = brisvane.wait_window(LOCATOR_TITLE, "the song locator")
 
-    # The drive list has the focus; Tab moves to the directory list, which
-    # stands on the working directory; its first subfolder is the prepared one.
-    accessible.wait_matching(r'^ *combo box "[^"]*" \[showing,focused', "the drive list to have the focus")
+    # The drive list has the focus, the drive it shows as its value; Tab
+    # moves to the directory list, which stands on the working directory;
+    # its first subfolder is the prepared one.
+    accessible.wait_matching(r'^ *combo box "Drive" = "[^"]+" \[showing,focused', "the drive list to have the focus")
     desktop.key("Tab")
     accessible.wait_matching(r'^ *(tree|tree table|table) "[^"]*" \[showing,focused',
                              "the directory list to have the focus")
@@ -64,9 +65,19 @@ def test_song_choice(brisvane, accessible, desktop, sandbox, artifacts):
     others = [name for name in os.listdir(sandbox.settings) if name != "mp3song.txt"]
     assert not others, f"Ok in the song locator wrote more than mp3song.txt: {others}"
 
-    # A restart: the saved song is in the location field when the song
-    # locator is first shown, this time opened with the mouse.
+    # Opened again in the same run, with the mouse, the song locator shows
+    # the song just saved; "Back" leaves it.
     brisvane.wait_window(MAIN_TITLE, "the main window after Ok")
+    accessible.click(desktop, 'menu item "Preferences"', "the Preferences menu title")
+    accessible.click(desktop, 'menu item "Set Wake-up Song..."', "the menu item Set Wake-up Song...")
+    locator = brisvane.wait_window(LOCATOR_TITLE, "the song locator opened again")
+    accessible.wait(location_field(locator, song), "the location field to show the saved song when opened again")
+    desktop.click(locator, 88 + 36, 304 + 14)  # "Back", 72 x 29 at 88,304
+    desktop.wait_window_gone(LOCATOR_TITLE, "the song locator after Back")
+
+    # A restart: the saved song is in the location field when the song
+    # locator is first shown.
+    brisvane.wait_window(MAIN_TITLE, "the main window after Back")
     brisvane.exit_program()
     log("restart")
     brisvane.start()

@@ -11,10 +11,12 @@
 
 #include "engine/alarm_tick.h"
 #include "ui/widgets/picture_button.h"
+#include "ui/widgets/readable_line_edit.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -182,6 +184,14 @@ TEST_F(EveryWindowTest, TheLocatorListsAreNamedAsTheirFramesRead) {
                     labels << label->text(QAccessible::Name);
                 }
                 EXPECT_EQ(labels, QStringList{QString::fromLatin1(expected.name)});
+                // Its value, read as its text too, is the drive it shows,
+                // before the list has ever dropped down.
+                const QString drive = static_cast<QComboBox*>(widget)->currentText();
+                EXPECT_FALSE(drive.isEmpty());
+                EXPECT_EQ(accessible->text(QAccessible::Value), drive);
+                QAccessibleTextInterface* text = accessible->textInterface();
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->text(0, text->characterCount()), drive);
             }
         }
     }
@@ -279,6 +289,86 @@ TEST_F(MainWindowTest, ArmingAndTheRingAreAnnouncedToAScreenReader) {
     notification = VisibleNotification(Accessible(Alert()));
     ASSERT_NE(notification, nullptr);
     EXPECT_EQ(notification->text(QAccessible::Name), QStringLiteral("Wake At: 07:00:00"));
+}
+
+// What a reader learns of one line edit's text, by every question it may ask.
+QStringList TextAnswers(QWidget& edit) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QStringList answers{
+        accessible->text(QAccessible::Value), QString::number(text->characterCount()),
+        QString::number(text->cursorPosition()), QString::number(text->selectionCount())};
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    answers << QStringLiteral("selection %1-%2").arg(start).arg(end);
+    for (int offset = 0; offset <= text->characterCount(); ++offset) {
+        answers << text->text(offset, text->characterCount());
+        // Words and the end of the text are left out: there Qt 6.4's own
+        // answer never comes (it loops).
+        for (const auto boundary :
+             {QAccessible::CharBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            if (offset == text->characterCount() && boundary == QAccessible::CharBoundary) continue;
+            answers << text->textAtOffset(offset, boundary, &start, &end)
+                    << QStringLiteral("%1-%2").arg(start).arg(end);
+        }
+    }
+    return answers;
+}
+
+// Qt 6.4 tells a reader that a line edit's attributes run over no
+// characters, and orca, splitting the text by them, said "6:3" for 6:30.
+// A ReadableLineEdit tells of one run over the whole text, and reads
+// otherwise as Qt's own line edit, password and selection included.
+TEST(ReadableLineEditTest, ReadsAsQtsLineEditWithOneAttributeRunOverTheWholeText) {
+    QWidget window;
+    QLineEdit plain(&window);
+    ui::ReadableLineEdit readable(&window);
+    const struct {
+        const char* name;
+        QString text;
+        QLineEdit::EchoMode echo;
+        int selectFrom;  // -1: nothing selected
+        int cursor;
+    } cases[] = {{"time at the end", QStringLiteral("6:30"), QLineEdit::Normal, -1, 4},
+                 {"cursor inside", QStringLiteral("6:30"), QLineEdit::Normal, -1, 2},
+                 {"selected whole", QStringLiteral("6:30"), QLineEdit::Normal, 0, 4},
+                 {"empty", QString(), QLineEdit::Normal, -1, 0},
+                 {"password", QStringLiteral("secret"), QLineEdit::Password, -1, 6}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        for (QLineEdit* edit : {&plain, static_cast<QLineEdit*>(&readable)}) {
+            edit->setText(entry.text);
+            edit->setEchoMode(entry.echo);
+            if (entry.selectFrom >= 0) {
+                edit->setSelection(entry.selectFrom, entry.cursor - entry.selectFrom);
+            } else {
+                edit->setCursorPosition(entry.cursor);
+            }
+        }
+        EXPECT_EQ(TextAnswers(readable), TextAnswers(plain));
+        QAccessibleInterface* accessible = Accessible(&readable);
+        EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        EXPECT_EQ(accessible->state().passwordEdit, entry.echo == QLineEdit::Password);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(start, 0) << offset;
+            EXPECT_EQ(end, entry.text.size()) << offset;
+        }
+    }
+
+    // A reader's edits go through as they do in Qt's own.
+    QAccessibleEditableTextInterface* editable = Accessible(&readable)->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    readable.setEchoMode(QLineEdit::Normal);
+    readable.setText(QStringLiteral("6:30"));
+    editable->replaceText(2, 4, QStringLiteral("45"));
+    editable->insertText(0, QStringLiteral("0"));
+    editable->deleteText(4, 5);
+    EXPECT_EQ(readable.text(), QStringLiteral("06:4"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/widgets/file_browser_lists.h"
 #include "ui/windows/locator_window.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -44,6 +45,31 @@ protected:
     ui::DriveList& Drives() { return Control<ui::DriveList>("Drive1", "Drive2"); }
     ui::DirectoryList& Directories() { return Control<ui::DirectoryList>("Dir1", "Dir2"); }
     ui::FileList& FileNames() { return Control<ui::FileList>("File1", "File2"); }
+
+    // Picks `drive` in the drive list as a user does, then runs the event loop
+    // until the directory list shows it opened with the directories it holds,
+    // and the model has sorted them: the background work a new root brings
+    // has run.
+    bool PickDrive(const QString& drive) {
+        QSignalSpy sorted(Directories().model(), &QAbstractItemModel::layoutChanged);
+        Drives().setCurrentIndex(Drives().findData(drive));
+        return QTest::qWaitFor(
+            [&] {
+                return Drives().Drive() == drive && FileNames().Path() == drive &&
+                       ShowsOpened(drive) && !sorted.isEmpty();
+            },
+            10000);
+    }
+
+    // The directory list's path is `path`, its row current and opened, with
+    // the directories inside it listed.
+    bool ShowsOpened(const QString& path) {
+        ui::DirectoryList& tree = Directories();
+        const QModelIndex current = tree.currentIndex();
+        return tree.Path() == path &&
+               current.data(QFileSystemModel::FilePathRole).toString() == path &&
+               tree.isExpanded(current) && tree.model()->rowCount(current) > 0;
+    }
 
     void Ok() { Click("Image3"); }
     void Back() { Click("Image2"); }

@@ -345,6 +345,46 @@ TEST_F(LocatorWindowTest, AFailedWriteIsReportedAndTheWindowStaysOpenToTryAgain)
     EXPECT_EQ(mainShown_, 1);
 }
 
+// The main window hands the saved values over at start-up only. A locator
+// made again after "Ok" shows what was saved, and "Ok" there with nothing
+// picked stores nothing.
+TEST_F(LocatorWindowTest, ALocatorMadeAgainShowsTheSavedLocation) {
+    const struct {
+        LocatorKind kind;
+        const char* folder;
+        const char* file;
+        const char* settingsFile;
+    } cases[] = {{LocatorKind::Song, "My Music", "SONG.MP3", "mp3song.txt"},
+                 {LocatorKind::Player, "players", "player", "mp3loc.txt"}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.settingsFile);
+        Open(entry.kind, entry.folder);
+        ASSERT_TRUE(ClickFile(FileNames(), QString::fromUtf8(entry.file)));
+        Ok();
+        const std::string saved = Path(entry.folder).toStdString() + '/' + entry.file;
+        ASSERT_EQ(SettingsFiles()[entry.settingsFile], saved + "\r\n");
+        const AlarmState kept = state_;
+
+        // Made as the main window makes it on the menu command: handed nothing.
+        window_ = std::make_unique<ui::LocatorWindow>(
+            entry.kind, state_, services, [this] { ++mainShown_; }, nullptr);
+        window_->show();
+        EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                  QString::fromStdString(saved));
+        EXPECT_EQ(window_->Location(), saved);
+
+        for (const auto& file : SettingsFiles()) {
+            ASSERT_TRUE(QDir(settingsFolder.path()).remove(QString::fromStdString(file.first)));
+        }
+        Ok();
+        EXPECT_TRUE(SettingsFiles().empty()) << "Ok with nothing picked wrote the settings";
+        EXPECT_EQ(state_.SongPath, kept.SongPath);
+        EXPECT_EQ(state_.PlayerDir, kept.PlayerDir);
+        EXPECT_EQ(state_.PlayerFile, kept.PlayerFile);
+        EXPECT_FALSE(window_->isVisible());
+    }
+}
+
 // A saved value holds bytes, not text: one that is no UTF-8 shows with a
 // replacement character, and the bytes themselves stay as they were.
 TEST_F(LocatorWindowTest, TheSavedValueIsShownAsTextAndKeptAsBytes) {
@@ -413,6 +453,28 @@ TEST_F(LocatorWindowTest, PickingADriveMovesTheListsAndOneThatCannotBeReadSnapsB
     EXPECT_EQ(Drives().Drive(), u"/");
     EXPECT_EQ(Directories().Path(), u"/");
     EXPECT_EQ(FileNames().Path(), u"/");
+}
+
+// Two drives side by side, as Windows has them: after a pick the directory
+// list's model lists and sorts the drive in the background, and picking one
+// and then the other, with that work done each time, must keep the program
+// running and the lists on the drive picked.
+TEST_F(LocatorWindowTest, PickingDriveAfterDriveKeepsTheListsOnThePickedDrive) {
+    drives = {Path("My Music"), Path("players")};
+    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("players/old versions/1.0")));
+    for (const LocatorKind kind : {LocatorKind::Player, LocatorKind::Song}) {
+        Open(kind, "players/old versions");
+        ASSERT_EQ(Drives().Drive(), Path("players"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ShowsOpened(Path("players/old versions")); }, 10000));
+        for (int pick = 0; pick < 10; ++pick) {
+            const QString drive = Path(pick % 2 == 0 ? "My Music" : "players");
+            ASSERT_TRUE(PickDrive(drive))
+                << "pick " << pick << " of " << drive.toStdString() << ": the list shows "
+                << Directories().Path().toStdString();
+        }
+        EXPECT_TRUE(messages.shown.isEmpty());
+    }
 }
 
 }  // namespace

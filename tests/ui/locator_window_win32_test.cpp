@@ -223,6 +223,38 @@ TEST_F(WindowsLocatorTest, PickingADriveLetterMovesTheListsAndOneWithoutADiscSna
     EXPECT_EQ(FileNames().Path(), u"Z:/");
 }
 
+// After a pick the directory list's model lists and sorts the drive in the
+// background; picking drive after drive, with that work done each time, must
+// leave the program running and the lists on the drive picked, whichever drive
+// the window opened on.
+TEST_F(WindowsLocatorTest, PickingDriveAfterDriveKeepsTheListsOnThePickedDrive) {
+    // Z: is wine's view of the whole Linux file system, where the test program lies.
+    drives = {QStringLiteral("C:/"), QStringLiteral("Z:/")};
+    const QString onC = Path("My Music");
+    const QString onZ = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(onZ.startsWith(u"Z:/")) << onZ.toStdString();
+    for (const LocatorKind kind : {LocatorKind::Player, LocatorKind::Song}) {
+        for (const QString& start : {onC, onZ}) {
+            SCOPED_TRACE(start.toStdString());
+            Make(kind, "My Music");
+            ASSERT_TRUE(QDir::setCurrent(start));
+            window_->show();
+            // Listed in full before the first pick, as a user sees it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsOpened(start); }, 10000));
+
+            const QString first = Drives().Drive();
+            const QString other = first == u"C:/" ? QStringLiteral("Z:/") : QStringLiteral("C:/");
+            for (int pick = 0; pick < 10; ++pick) {
+                const QString drive = pick % 2 == 0 ? other : first;
+                ASSERT_TRUE(PickDrive(drive))
+                    << "pick " << pick << " of " << drive.toStdString() << ": the list shows "
+                    << Directories().Path().toStdString();
+            }
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+    }
+}
+
 TEST_F(WindowsLocatorTest, TheSystemsDriveListHasDriveC) {
     const QStringList drives = desktop::BrowsableDrives();
     EXPECT_TRUE(drives.contains(QStringLiteral("C:/"))) << drives.join(u',').toStdString();

@@ -75,7 +75,7 @@ TEST_F(MainWindowMenuTest, TwoClicksOnSetMp3PlayerGiveOnePlayerLocator) {
     EXPECT_EQ(Locators("Form4").size(), 1) << "the song locator, made hidden at start-up";
 }
 
-TEST_F(MainWindowMenuTest, TheLocatorsShowTheSavedValuesOnTheirFirstShowingOnly) {
+TEST_F(MainWindowMenuTest, TheLocatorsShowTheSavedValuesEachTimeTheyAreMade) {
     WriteSettings(kSaved);
     Start();
     window->show();
@@ -103,14 +103,15 @@ TEST_F(MainWindowMenuTest, TheLocatorsShowTheSavedValuesOnTheirFirstShowingOnly)
         ASSERT_TRUE(first->isVisible());
         EXPECT_EQ(LocationField(*first), QString::fromLatin1(locator.saved));
 
-        // "Back" discards it; the next one starts empty at the current directory.
+        // "Back" discards it; the next one shows the saved value again, at the
+        // current directory.
         Click(first->findChild<QWidget*>(QStringLiteral("Image2")));
         EXPECT_TRUE(Locators(locator.form).isEmpty());
         ClickMenuItem("mnupref", locator.item);
         LocatorWindow* fresh = Locators(locator.form).value(0);
         ASSERT_NE(fresh, nullptr);
         EXPECT_TRUE(fresh->isVisible());
-        EXPECT_EQ(LocationField(*fresh), QString());
+        EXPECT_EQ(LocationField(*fresh), QString::fromLatin1(locator.saved));
         EXPECT_EQ(fresh->findChild<ui::DirectoryList*>()->Path(), MusicFolder());
     }
     EXPECT_EQ(State().SongPath, kSaved.Song);

@@ -15,6 +15,9 @@ namespace brisvane::ui {
 //   action that does what a click does;
 // - a display (DisplayLabel) is named by its caption and reads its value as
 //   its text, each character with its place on the screen;
+// - the drive list (DriveList) is a drop-down list whose value, also read
+//   as its text, is the drive it shows;
+// - a ReadableLineEdit reads as Qt's line edit, its text read whole;
 // - an Announcement is a notification, which readers speak as it appears;
 // - every window other than the main one is a window named by its caption.
 // The windows' constructors call this; only the first call installs.

@@ -5,6 +5,7 @@
 #include "ui/widgets/file_browser_lists.h"
 
 #include "desktop/drives.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ QString DriveOf(const QString& path, const QStringList& drives) {
 }
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    InstallAccessibility();
     // The program's own changes block signals, so only the user's pick comes through.
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::Change);
 }
@@ -129,6 +131,21 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
+void DirectoryList::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    // Qt tells a screen reader of the current directory only when it
+    // changes. Told again once the list has the focus (Qt reports the list's
+    // own focus after this handler), the reader speaks the directory the
+    // list stands on after the list.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid())
+                currentChanged(currentIndex(), currentIndex());
+        },
+        Qt::QueuedConnection);
+}
+
 void DirectoryList::OpenDownToPath() {
     const QModelIndex current = subtree_->mapFromSource(model_->index(path_));
     for (QModelIndex open = current; open.isValid(); open = open.parent()) expand(open);
@@ -142,16 +159,21 @@ bool DirectoryList::SetPath(const QString& path, const QString& drive) {
     if (!IsReadableDirectory(directory)) return false;
     if (model_ == nullptr) OpenModel();
 
+    const QString newPath = QDir::cleanPath(directory.absoluteFilePath());
+    const bool changed = newPath != path_;
+    // The path moves before the drive does. Cutting the subtree down to
+    // another drive inserts rows, and the list then brings its path into
+    // view: an old path on the drive being cut away would be looked up in
+    // rows the proxy has not refiltered yet, and opening them would leave the
+    // view holding rows the proxy then deletes.
+    path_ = newPath;
+
     if (drive != drive_) {
         drive_ = drive;
         subtree_->SetDrive(drive_);
         const QModelIndex driveIndex = model_->setRootPath(drive_);
         setRootIndex(subtree_->mapFromSource(driveIndex.parent()));
     }
-
-    const QString newPath = QDir::cleanPath(directory.absoluteFilePath());
-    const bool changed = newPath != path_;
-    path_ = newPath;
 
     // Open the tree down to the path and show the directories inside it.
     OpenDownToPath();
@@ -161,13 +183,32 @@ bool DirectoryList::SetPath(const QString& path, const QString& drive) {
 }
 
 void DirectoryList::Activate(const QModelIndex& index) {
-    SetPath(model_->filePath(subtree_->mapToSource(index)), drive_);
+    if (SetPath(model_->filePath(subtree_->mapToSource(index)), drive_)) emit Opened();
 }
 
 FileList::FileList(FilePattern pattern, QWidget* parent) : QListView(parent), pattern_(pattern) {
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void FileList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Taking the focus, Qt makes the first file current without selecting
+    // it, and Down would then move past it. With no file current, Down
+    // selects the first one, and a screen reader speaks it.
+    if (selectionModel() != nullptr && !selectionModel()->hasSelection())
+        selectionModel()->clearCurrentIndex();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !FileName().isEmpty()) {
+        emit Chosen();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void FileList::OpenModel() {

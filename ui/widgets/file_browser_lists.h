@@ -57,10 +57,13 @@ public:
 signals:
     // The path changed, whether the user or the program changed it.
     void Change();
+    // The user opened a directory (double-click or Enter), which is now the path.
+    void Opened();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void OpenModel();
@@ -95,6 +98,12 @@ public:
 signals:
     // The user selected a file, by mouse or keyboard.
     void Click();
+    // The user chose the selected file with Space or Enter.
+    void Chosen();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OpenModel();

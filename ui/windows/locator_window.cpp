@@ -8,8 +8,10 @@
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
 #include "platform/system_text.h"
+#include "settings/settings_files.h"
 #include "ui/failure_report.h"
 #include "ui/single_window.h"
+#include "ui/widgets/announcement.h"
 #include "ui/widgets/captioned_frame.h"
 #include "ui/widgets/file_browser_lists.h"
 #include "ui/widgets/picture_button.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
 #include <QShowEvent>
@@ -119,6 +122,7 @@ void LocatorWindow::setVisible(bool visible) {
     // Before the window first shows, so its controls show with it, and it
     // opens where it belongs: some desktops place a window only as it maps.
     if (visible && Label1 == nullptr) {
+        if (!locationGiven_) location_ = SavedLocation();
         MakeControls();
         CentreOnScreen(*this);
     }
@@ -194,11 +198,29 @@ void LocatorWindow::MakeControls() {
     connect(drive_, &DriveList::Change, this, &LocatorWindow::Drive1_Change);
     connect(directory_, &DirectoryList::Change, this, &LocatorWindow::Dir1_Change);
     connect(file_, &FileList::Click, this, &LocatorWindow::File1_Click);
+    // Opening a directory and choosing a file change no control that has
+    // the focus, so a screen reader would say nothing of them.
+    announcement_ = new Announcement(QStringLiteral("ListAnnouncement"), this);
+    connect(directory_, &DirectoryList::Opened, this, [this] {
+        const QString path = directory_->Path();
+        const QString name = QFileInfo(path).fileName();
+        announcement_->Announce(QStringLiteral("Opened %1")
+                                    .arg(name.isEmpty() ? QDir::toNativeSeparators(path) : name));
+    });
+    connect(file_, &FileList::Chosen, this,
+            [this] { announcement_->Announce(QStringLiteral("Chose %1").arg(file_->FileName())); });
     connect(ok, &PictureButton::clicked, this, &LocatorWindow::Image3_Click);
     connect(back, &PictureButton::clicked, this, &LocatorWindow::Image2_Click);
 }
 
+std::string LocatorWindow::SavedLocation() const {
+    if (services_.settings == nullptr) return {};
+    return services_.settings->ReadSetting(kind_ == LocatorKind::Song ? kSongFile
+                                                                      : kPlayerLocationFile);
+}
+
 void LocatorWindow::SetLocation(const std::string& location) {
+    locationGiven_ = true;
     location_ = location;
     if (Label1 != nullptr) Label1->setText(platform::FromSystemText(location_));
 }

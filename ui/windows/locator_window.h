@@ -20,6 +20,7 @@ struct AlarmState;
 
 namespace brisvane::ui {
 
+class Announcement;
 class DirectoryList;
 class DriveList;
 class FileList;
@@ -41,9 +42,10 @@ public:
     ~LocatorWindow() override;
 
     // The location field's value, in the system's 8-bit encoding; the main
-    // window hands it the saved value at start-up. The field shows it as
-    // text (a byte that is no character shows as a replacement character),
-    // and "Ok" stores these bytes, never the text shown.
+    // window hands it the saved value at start-up. A window made again later,
+    // which is handed nothing, reads the saved value as it is first shown.
+    // The field shows it as text (a byte that is no character shows as a
+    // replacement character), and "Ok" stores these bytes, never the text shown.
     void SetLocation(const std::string& location);
     const std::string& Location() const { return location_; }
 
@@ -68,6 +70,7 @@ private:
     void Image2_Click();  // "Back"
 
     void MakeControls();
+    std::string SavedLocation() const;
     void OpenListsAtCurrentDirectory();
     void StoreChoice();
     QString ClickedPath() const;  // the long path of the file last clicked
@@ -86,8 +89,10 @@ private:
     DriveList* drive_ = nullptr;
     DirectoryList* directory_ = nullptr;
     FileList* file_ = nullptr;
-    QLabel* Label1 = nullptr;  // the location field, made with the other controls
-    std::string location_;     // what it holds
+    QLabel* Label1 = nullptr;               // the location field, made with the other controls
+    Announcement* announcement_ = nullptr;  // tells a screen reader what the lists did
+    std::string location_;                  // what it holds
+    bool locationGiven_ = false;
     std::optional<ClickedFile> clicked_;
     bool listsOpen_ = false;
 };
