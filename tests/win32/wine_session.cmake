@@ -58,6 +58,9 @@ list(APPEND BRISVANE_TEST_ENVIRONMENT "LC_ALL=C.UTF-8")
 
 # A test that hangs under wine (a dialog nobody sees) fails in a minute.
 list(APPEND BRISVANE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session TIMEOUT 60)
+# A test program that crashes under wine may still end with status 0 once
+# wine's debugger has printed the crash: the crash's own words fail it.
+list(APPEND BRISVANE_TEST_PROPERTIES FAIL_REGULAR_EXPRESSION "Unhandled page fault|Unhandled exception|Unhandled stack overflow")
 # Listing a test program's tests starts it under wine, which may first have to
 # start the session.
 set(BRISVANE_TEST_DISCOVERY_TIMEOUT 60)

@@ -171,7 +171,7 @@ class ReadableLineEditAccessible : public QAccessibleWidget,
                                    public QAccessibleEditableTextInterface {
 public:
     explicit ReadableLineEditAccessible(ReadableLineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText, QStringLiteral("edit")) {
+        : QAccessibleWidget(edit, QAccessible::EditableText) {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
     }

@@ -13,6 +13,7 @@
 #include "ui/widgets/display_label.h"
 #include "ui/widgets/picture_button.h"
 #include "ui/widgets/readable_colours.h"
+#include "ui/widgets/readable_line_edit.h"
 #include "ui/widgets/tick_cursor_blink.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/window_look.h"
@@ -98,7 +99,7 @@ void Style(QLabel& label, const QColor& textColour, const QColor& background, bo
 }
 
 QLineEdit* MakeEntry(QWidget* client) {
-    auto* entry = new QLineEdit(client);
+    auto* entry = new ReadableLineEdit(client);
     entry->setFont(LargeFont());
     entry->setAlignment(Qt::AlignCenter);
     // The system's text colour on white, with the system's own frame. A
