@@ -23,7 +23,6 @@
 #include "platform/session_end.h"
 #include "platform/short_path.h"
 #include "settings/settings_files.h"
-#include "ui/desktop_services.h"
 #include "ui/failure_report.h"
 #include "ui/widgets/window_look.h"
 
@@ -61,18 +60,6 @@ public:
 private:
     const brisvane::desktop::MessageBox& messages_;
     bool failed_ = false;
-};
-
-// The ring's sound: the desktop's alarm sound.
-class AlarmRingSound final : public brisvane::app::RingSound {
-public:
-    explicit AlarmRingSound(brisvane::desktop::AlarmSound& sound) : sound_(sound) {}
-    void Play() override { sound_.Play(); }
-    void RepeatUntilAnswered() override { sound_.RepeatUntilStopped(); }
-    void Stop() override { sound_.Stop(); }
-
-private:
-    brisvane::desktop::AlarmSound& sound_;
 };
 
 }  // namespace
@@ -152,27 +139,14 @@ int main(int argc, char** argv) {
             name, brisvane::desktop::SystemSleepInhibitor::What::LidSwitch);
         brisvane::desktop::SystemWakeTimer wakeTimer(entryName);
         brisvane::desktop::DesktopRingNotice ringNotice(name, entryName);
-        AlarmRingSound ringSound(sound);
-        const brisvane::ui::SystemShortPaths shortPaths;
-        const brisvane::ui::DesktopWebBrowser browser;
-        const brisvane::ui::DesktopDrives drives;
+        const brisvane::platform::SystemShortPaths shortPaths;
+        const brisvane::desktop::SystemWebBrowser browser;
+        const brisvane::desktop::SystemDrives drives;
 
-        brisvane::app::ProgramServices services;
-        brisvane::ui::WindowServices& windows = services.windows;
-        windows.clock = &clock;
-        windows.format = &format;
-        windows.launcher = &launcher;
-        windows.settings = &settings;
-        windows.messages = &messages;
-        windows.shortPaths = &shortPaths;
-        windows.browser = &browser;
-        windows.drives = &drives;
-        windows.homepageUrl = QStringLiteral(BRISVANE_HOMEPAGE_URL);
-        services.sleepLock = &sleepLock;
-        services.lidLock = &lidLock;
-        services.wakeTimer = &wakeTimer;
-        services.ringNotice = &ringNotice;
-        services.sound = &ringSound;
+        const brisvane::app::ProgramServices services(
+            brisvane::ui::WindowServices(clock, format, launcher, settings, messages, shortPaths,
+                                         browser, drives, QStringLiteral(BRISVANE_HOMEPAGE_URL)),
+            sleepLock, lidLock, wakeTimer, ringNotice, sound);
 
         brisvane::app::Program program(services);
         QObject::connect(&instance, &brisvane::desktop::SingleInstance::raiseRequested,

@@ -33,10 +33,10 @@ void Program::FollowArmed(const QDateTime& nextRing) {
         // first taken for.
         services_.sleepLock->Hold(QStringLiteral("Alarm set for ") +
                                   platform::FromSystemText(alarm_.State().AlarmText));
-        if (services_.wakeTimer != nullptr) services_.wakeTimer->WakeAt(nextRing);
+        services_.wakeTimer->WakeAt(nextRing);
     } else {
         services_.sleepLock->Release();
-        if (services_.wakeTimer != nullptr) services_.wakeTimer->Cancel();
+        services_.wakeTimer->Cancel();
     }
 }
 

@@ -6,43 +6,43 @@
 
 #include "ui/window_services.h"
 
+#include <utility>
+
 namespace brisvane::desktop {
 class RingNotice;
+class RingSound;
 class SleepInhibitor;
 class WakeTimer;
 }  // namespace brisvane::desktop
 
 namespace brisvane::app {
 
-// The sound of a ring.
-class RingSound {
-public:
-    virtual ~RingSound() = default;
-    // Starts the sound and returns at once.
-    virtual void Play() = 0;
-    // From now on the ring's sound starts again each time it ends, for a
-    // while (when no player took the ring over).
-    virtual void RepeatUntilAnswered() = 0;
-    // The ring is answered: the sound stops, and does not start again.
-    virtual void Stop() = 0;
-};
-
 // What the program needs from outside, each an interface: the windows' own
 // services, and those that follow the alarm. The program's entry passes the
 // real ones; tests pass fakes.
+// As with the windows' own, all are given at once.
 struct ProgramServices {
+    ProgramServices(ui::WindowServices windows, desktop::SleepInhibitor& sleepLock,
+                    desktop::SleepInhibitor& lidLock, desktop::WakeTimer& wakeTimer,
+                    desktop::RingNotice& ringNotice, desktop::RingSound& sound)
+        : windows(std::move(windows)),
+          sleepLock(&sleepLock),
+          lidLock(&lidLock),
+          wakeTimer(&wakeTimer),
+          ringNotice(&ringNotice),
+          sound(&sound) {}
+
     ui::WindowServices windows;
     // Held while an alarm is armed, so the machine stays awake for it.
-    desktop::SleepInhibitor* sleepLock = nullptr;
+    desktop::SleepInhibitor* sleepLock;
     // Held from a ring until it is answered, so a machine woken for the ring
     // with its lid closed does not go back to sleep.
-    desktop::SleepInhibitor* lidLock = nullptr;
+    desktop::SleepInhibitor* lidLock;
     // Set for the next ring while an alarm is armed.
-    desktop::WakeTimer* wakeTimer = nullptr;
-    // Tells the desktop of a ring beside the alert window; none where the
-    // desktop has no notices.
-    desktop::RingNotice* ringNotice = nullptr;
-    RingSound* sound = nullptr;
+    desktop::WakeTimer* wakeTimer;
+    // Tells the desktop of a ring beside the alert window.
+    desktop::RingNotice* ringNotice;
+    desktop::RingSound* sound;
 };
 
 }  // namespace brisvane::app

@@ -7,6 +7,7 @@
 #include "alarm/alarm_clock.h"
 #include "app/player_report.h"
 #include "desktop/ring_notice.h"
+#include "desktop/ring_sound.h"
 #include "desktop/sleep_inhibitor.h"
 #include "engine/player_launch.h"
 #include "ui/failure_report.h"
@@ -47,26 +48,22 @@ void Ring::Rings(const QString& alarmText, const QString& alertText) {
     answered_ = false;
     step([this] { services_.sound->Play(); });
     step([this, &alertText] { window_.ShowRingingAlert(alertText); });
-    if (services_.lidLock != nullptr) {
-        step([this, &alarmText] {
-            services_.lidLock->Hold(QStringLiteral("Alarm ringing for ") + alarmText);
-            lidHeld_ = true;
-            lidHold_->start();
-        });
-    }
-    if (services_.ringNotice != nullptr) {
+    step([this, &alarmText] {
+        services_.lidLock->Hold(QStringLiteral("Alarm ringing for ") + alarmText);
+        lidHeld_ = true;
+        lidHold_->start();
+    });
+    step([this, &alarmText] {
+        const QPointer<Ring> self(this);
         const QPointer<ui::MainWindow> window(&window_);
-        step([this, &alarmText, window] {
-            const QPointer<Ring> self(this);
-            services_.ringNotice->Show(alarmText, [self, window] {
-                if (!self || !window) return;
-                // Picked: the person has heard it.
-                self->Hushed();
-                window->RaiseAlert();
-            });
-            noticeShown_ = true;
+        services_.ringNotice->Show(alarmText, [self, window] {
+            if (!self || !window) return;
+            // Picked: the person has heard it.
+            self->Hushed();
+            window->RaiseAlert();
         });
-    }
+        noticeShown_ = true;
+    });
     step([this] { StartPlayer(); });
 }
 

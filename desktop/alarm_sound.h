@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "desktop/ring_sound.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -34,7 +36,7 @@ struct AlarmSoundTiming {
 // has not started within a bound because the sound server hangs, the
 // platform beep sounds instead: a ring is never silent. On Windows it is the
 // platform beep.
-class AlarmSound : public QObject {
+class AlarmSound : public QObject, public RingSound {
     Q_OBJECT
 
 public:
@@ -50,7 +52,7 @@ public:
 
     // Starts the sound once and returns at once. The sound thread comes into
     // being at the first call, so start-up pays nothing for it.
-    void Play();
+    void Play() override;
 
     // Makes the ring go on until Stop, for `limit` at most: each time the
     // sound ends it starts again, and where it fell back to the beep, the
@@ -58,8 +60,11 @@ public:
     // once.
     void RepeatUntilStopped(std::chrono::milliseconds limit = kRepeatLimit);
 
+    // RepeatUntilStopped with its usual bound: the ring's own.
+    void RepeatUntilAnswered() override { RepeatUntilStopped(); }
+
     // Ends the sound playing, if any, and the repetition. Returns at once.
-    void Stop();
+    void Stop() override;
 
 signals:
     // The sound server started the event.

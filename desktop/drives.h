@@ -32,4 +32,17 @@ QStringList BrowsableMounts(const QList<MountedVolume>& volumes);
 // drive letter, ready or not; elsewhere BrowsableMounts of the mounted volumes.
 QStringList BrowsableDrives();
 
+// The drives the locators offer: the system's, or a test's.
+class Drives {
+public:
+    virtual ~Drives() = default;
+    // As BrowsableDrives.
+    virtual QStringList Browsable() const = 0;
+};
+
+class SystemDrives final : public Drives {
+public:
+    QStringList Browsable() const override { return BrowsableDrives(); }
+};
+
 }  // namespace brisvane::desktop

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace brisvane::desktop {
 
@@ -19,5 +20,20 @@ using BrowserFailed = std::function<void(const QString& reason)>;
 // (xdg-open) that was started ends saying it found no browser. The opener is
 // never waited for, and never stopped: it goes on when this program ends.
 void OpenInBrowser(const QString& url, BrowserFailed failed);
+
+// The web browser, as the windows reach it: the user's, or a test's.
+class WebBrowser {
+public:
+    virtual ~WebBrowser() = default;
+    // As OpenInBrowser.
+    virtual void Open(const QString& url, BrowserFailed failed) const = 0;
+};
+
+class SystemWebBrowser final : public WebBrowser {
+public:
+    void Open(const QString& url, BrowserFailed failed) const override {
+        OpenInBrowser(url, std::move(failed));
+    }
+};
 
 }  // namespace brisvane::desktop

@@ -32,4 +32,17 @@ public:
 // collapsed).
 std::string ShortPathOf(const std::string& path);
 
+// The short forms, as the locators take them: the system's, or a test's.
+class ShortPaths {
+public:
+    virtual ~ShortPaths() = default;
+    // As ShortPathOf.
+    virtual std::string Of(const std::string& path) const = 0;
+};
+
+class SystemShortPaths final : public ShortPaths {
+public:
+    std::string Of(const std::string& path) const override { return ShortPathOf(path); }
+};
+
 }  // namespace brisvane::platform

@@ -5,10 +5,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-#include <functional>
-#include <string>
+#include <utility>
 
 namespace brisvane {
 class Clock;
@@ -16,51 +14,45 @@ class TimeFormat;
 class ProgramLauncher;
 class SettingsStore;
 namespace desktop {
+class Drives;
 class MessageBox;
+class WebBrowser;
 }  // namespace desktop
+namespace platform {
+class ShortPaths;
+}
 }  // namespace brisvane
 
 namespace brisvane::ui {
 
-class ShortPaths {
-public:
-    virtual ~ShortPaths() = default;
-    // Short form of an existing path given in UTF-8, in the system's 8-bit
-    // encoding; the empty text for a missing one. Throws
-    // platform::UnspellablePath when that encoding cannot spell even the
-    // short form.
-    virtual std::string Of(const std::string& path) const = 0;
-};
-
-class WebBrowser {
-public:
-    virtual ~WebBrowser() = default;
-    // Opens a web address in the user's browser without waiting; calls
-    // `failed` with the reason when no browser opens it, at once or later
-    // from the event loop.
-    virtual void Open(const QString& url, std::function<void(const QString&)> failed) const = 0;
-};
-
-class Drives {
-public:
-    virtual ~Drives() = default;
-    // The mount paths offered by the locators' drive lists.
-    virtual QStringList Browsable() const = 0;
-};
-
-// What the windows need from outside, each an interface. The program passes
-// the real platform services (desktop_services.h); tests pass fakes, so no
-// test waits on a real clock, a real player or a real modal window.
+// What the windows need from outside, each an interface of the layer that
+// provides it. The program passes the real services; tests pass fakes, so
+// no test waits on a real clock, a real player or a real modal window. All
+// are given at once, so that neither can leave one out; a test may swap one
+// afterwards.
 struct WindowServices {
-    const Clock* clock = nullptr;
-    const TimeFormat* format = nullptr;
-    const ProgramLauncher* launcher = nullptr;
-    const SettingsStore* settings = nullptr;
-    const desktop::MessageBox* messages = nullptr;
-    const ShortPaths* shortPaths = nullptr;
-    const WebBrowser* browser = nullptr;
-    // None offers no drives.
-    const Drives* drives = nullptr;
+    WindowServices(const Clock& clock, const TimeFormat& format, const ProgramLauncher& launcher,
+                   const SettingsStore& settings, const desktop::MessageBox& messages,
+                   const platform::ShortPaths& shortPaths, const desktop::WebBrowser& browser,
+                   const desktop::Drives& drives, QString homepageUrl)
+        : clock(&clock),
+          format(&format),
+          launcher(&launcher),
+          settings(&settings),
+          messages(&messages),
+          shortPaths(&shortPaths),
+          browser(&browser),
+          drives(&drives),
+          homepageUrl(std::move(homepageUrl)) {}
+
+    const Clock* clock;
+    const TimeFormat* format;
+    const ProgramLauncher* launcher;
+    const SettingsStore* settings;
+    const desktop::MessageBox* messages;
+    const platform::ShortPaths* shortPaths;
+    const desktop::WebBrowser* browser;
+    const desktop::Drives* drives;
     // The maker's homepage, a directory address ending in "/".
     QString homepageUrl;
 };

@@ -13,6 +13,9 @@
 // directory is put back when the test ends.
 
 #include "app/program_services.h"
+#include "desktop/drives.h"
+#include "desktop/ring_sound.h"
+#include "desktop/web_browser.h"
 #include "platform/short_path.h"
 #include "recording_ring_notice.h"
 #include "recording_sleep_inhibitor.h"
@@ -43,40 +46,31 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace brisvane::testing {
 
 // The desktop services, each answered by the test's own function.
-struct TestSound : app::RingSound {
+struct TestSound : desktop::RingSound {
     void Play() override { play(); }
     void RepeatUntilAnswered() override { calls << QStringLiteral("Repeat()"); }
     void Stop() override { calls << QStringLiteral("Stop()"); }
     QStringList calls;
     std::function<void()> play;
 };
-struct TestShortPaths : ui::ShortPaths {
+struct TestShortPaths : platform::ShortPaths {
     std::string Of(const std::string& path) const override { return of(path); }
     std::function<std::string(const std::string&)> of = platform::ShortPathOf;
 };
-struct TestBrowser : ui::WebBrowser {
+struct TestBrowser : desktop::WebBrowser {
     void Open(const QString& url, std::function<void(const QString&)> failed) const override {
         open(url, failed);
     }
     std::function<void(const QString&, const std::function<void(const QString&)>&)> open;
 };
-struct TestDrives : ui::Drives {
+struct TestDrives : desktop::Drives {
     QStringList Browsable() const override { return list(); }
     std::function<QStringList()> list;
 };
 
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() : store(settingsFolder.path().toStdString()) {
-        services.clock = &clock;
-        services.format = &format;
-        services.launcher = &launcher;
-        services.settings = &store;
-        services.messages = &messages;
-        programServices.sleepLock = &sleepInhibitor;
-        programServices.lidLock = &lidLock;
-        programServices.wakeTimer = &wakeTimer;
-        programServices.ringNotice = &ringNotice;
+    WindowTest() {
         sound.play = [this] { ++beeps; };
         browser.open = [this](const QString& url,
                               const std::function<void(const QString&)>& failed) {
@@ -85,11 +79,6 @@ protected:
             if (!browserStarts) failed(QStringLiteral("no web browser could be started"));
         };
         driveList.list = [this] { return drives; };
-        programServices.sound = &sound;
-        services.shortPaths = &shortPaths;
-        services.browser = &browser;
-        services.drives = &driveList;
-        services.homepageUrl = QStringLiteral("https://brisvane.example.org/");
     }
 
     ~WindowTest() override { QDir::setCurrent(startDirectory); }
@@ -108,7 +97,7 @@ protected:
 
     const QString startDirectory = QDir::currentPath();
     QTemporaryDir settingsFolder;
-    SettingsStore store;
+    SettingsStore store{settingsFolder.path().toStdString()};
     FakeClock clock{At(6, 0)};
     PlainTimeFormat format;
     RecordingLauncher launcher;
@@ -127,8 +116,16 @@ protected:
     // What the last opener was given to call should it give up later.
     std::function<void(const QString&)> openerGivesUp;
     QStringList drives{QDir::rootPath()};
-    // The program's services; the windows' own are `services`.
-    app::ProgramServices programServices;
+    // The program's services, given as the program's entry gives its own;
+    // the windows' own are `services`.
+    app::ProgramServices programServices{
+        ui::WindowServices(clock, format, launcher, store, messages, shortPaths, browser, driveList,
+                           QStringLiteral("https://brisvane.example.org/")),
+        sleepInhibitor,
+        lidLock,
+        wakeTimer,
+        ringNotice,
+        sound};
     ui::WindowServices& services = programServices.windows;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/windows/homepage.h"
 
 #include "desktop/message_box.h"
+#include "desktop/web_browser.h"
 
 #include <QPointer>
 #include <QWidget>

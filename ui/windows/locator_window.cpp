@@ -4,6 +4,7 @@
 
 #include "ui/windows/locator_window.h"
 
+#include "desktop/drives.h"
 #include "desktop/message_box.h"
 #include "engine/alarm_state.h"
 #include "platform/short_path.h"
