@@ -11,8 +11,9 @@ speech-dispatcher of the scenario's own (its log at level 5, for diagnosis),
 whose one output module writes every text it is asked to speak as a line of
 the transcript. The user works by keyboard alone: Tab from the entry box
 reaches "Set Alarm", spoken with its role, and the clock display, spoken
-with its time; Space on "Set Alarm" arms the alarm, Return on "Back" leaves
-the alert; at the ring the alert comes back and orca says WAKE UP."""
+with its time; Space on "Set Alarm" arms the alarm and orca says the time
+armed, Return on "Back" leaves the alert; at the ring the alert comes back
+and orca says WAKE UP."""
 
 import os
 import re
@@ -136,10 +137,15 @@ def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, san
     # Back to "Set Alarm", which Space presses; the alert's "Back" takes Return.
     desktop.key("shift+Tab")
     transcript.wait(r"^Set Alarm push button\.$", '"Set Alarm" after Shift+Tab')
+    armed_from = len(transcript.lines())
     desktop.key("space")
     alert = brisvane.wait_window(ALERT_TITLE, "the alert window after Space on Set Alarm")
     desktop.activate(alert)
     transcript.wait(r"^Back push button\.$", 'the alert window\'s "Back", which has the focus')
+    # Arming says the time it armed, before or after the focus is spoken.
+    wait_for("orca to say the armed time",
+             lambda: [line for line in transcript.lines()[armed_from:]
+                      if re.match(r"^notification Wake At: 0?6:30:00( AM)?\.?$", line)])
     desktop.key("Return")
     desktop.wait_window_gone(ALERT_TITLE, "the alert window after Return on Back")
 
