@@ -189,6 +189,7 @@ TEST_F(MainWindowMenuTest, ASettingsWriteThatFailsIsReportedAndTheProgramGoesOn)
 
     EXPECT_TRUE(Timer()->isActive());
     EXPECT_EQ(State().AlarmTime, At(7, 0));
+    EXPECT_EQ(State().SongPath, "") << "the alarm keeps the song the files still hold";
     EXPECT_EQ(Locators("Form4").value(0), song);
     EXPECT_TRUE(song->isVisible());
     EXPECT_TRUE(window->isVisible());

@@ -16,16 +16,18 @@ void StorePlayerChoice(const PlayerChoice& choice, AlarmState& state,
     settings.CheckValue(kPlayerLocationFile, choice.location);
     settings.CheckValue(kPlayerDirFile, choice.directory);
     settings.CheckValue(kPlayerFileFile, choice.file);
+    // Taken once it is saved: a save that fails leaves the alarm with the
+    // choice the files still hold.
+    settings.WritePlayer(choice.location, choice.directory, choice.file);
     state.PlayerDir = choice.directory;
     state.PlayerFile = choice.file;
-    settings.WritePlayer(choice.location, choice.directory, choice.file);
 }
 
 void StoreSongChoice(const std::string& songPath, AlarmState& state,
                      const SettingsStore& settings) {
     settings.CheckValue(kSongFile, songPath);
+    settings.WriteSetting(kSongFile, songPath);
     state.SongPath = songPath;
-    settings.WriteSetting(kSongFile, state.SongPath);
 }
 
 }  // namespace brisvane::ui
