@@ -17,7 +17,8 @@ from harness import ALERT_TITLE, SCREEN_WIDTH, fail, log, wait_for
 def test_full_morning(brisvane, accessible, clock, recorder, sandbox, artifacts):
     player_dir = os.path.join(sandbox.tmp, "my player")
     song = os.path.join(sandbox.tmp, "My Music", "wake up song.mp3")
-    launches = os.path.join(artifacts, "recorder.log")
+    # In the run's own folder, which no other run of the scenario shares.
+    launches = os.path.join(sandbox.tmp, "recorder.log")
     recorder.save_with_song(player_dir, song, launches)
 
     # The evening before is only a few real seconds long: the alarm is set at

@@ -14,10 +14,10 @@ from harness import ALERT_TITLE, BACK_AT, wait_for
 
 
 def test_keys_at_the_ring(brisvane, accessible, desktop, clock, recorder, notifications, other_window,
-                          sandbox, artifacts):
+                          sandbox):
     recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
                             os.path.join(sandbox.tmp, "music", "morning.mp3"),
-                            os.path.join(artifacts, "recorder.log"))
+                            os.path.join(sandbox.tmp, "recorder.log"))
     clock.set("2026-12-22 06:00:00")
     brisvane.start(faked=True)
     brisvane.wait_main_window()

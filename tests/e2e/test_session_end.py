@@ -15,7 +15,7 @@ from harness import ALERT_TITLE, wait_for
 ARMED = ("sleep:idle", "Brisvane", "Alarm set for 06:30:00", "block")
 
 
-def test_session_end(brisvane, logind, notifications, recorder, sandbox, artifacts):
+def test_session_end(brisvane, logind, notifications, recorder, sandbox):
     # Armed, then the terminal it was started from goes away.
     brisvane.start()
     brisvane.wait_main_window()
@@ -30,7 +30,7 @@ def test_session_end(brisvane, logind, notifications, recorder, sandbox, artifac
     # Ringing, then the session ends.
     recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
                             os.path.join(sandbox.tmp, "music", "morning.mp3"),
-                            os.path.join(artifacts, "recorder.log"))
+                            os.path.join(sandbox.tmp, "recorder.log"))
     brisvane.arm_before_six_thirty()
     wait_for("the notification at the ring", lambda: notifications.calls("Notify"))
     wait_for("the lid held at the ring",
