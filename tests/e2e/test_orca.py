@@ -93,12 +93,9 @@ def start_orca(sandbox, artifacts, processes):
                            log_path=os.path.join(artifacts, "orca.log"))
 
 
-def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, sandbox, artifacts,
-              processes):
-    # A player to start at the ring, so no report of a missing one comes up.
-    launches = os.path.join(artifacts, "recorder.log")
-    recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
-                            os.path.join(sandbox.tmp, "Music", "song.mp3"), launches)
+def start_screen_reader(sandbox, artifacts, processes):
+    """speech-dispatcher and orca, once orca says it is on; returns the
+    transcript."""
     transcript = start_speech(sandbox, artifacts, processes)
     orca = start_orca(sandbox, artifacts, processes)
     try:
@@ -107,6 +104,16 @@ def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, san
         if orca.poll() is not None:
             fail("orca ended: " + tail(os.path.join(artifacts, "orca.log"), 5))
         raise
+    return transcript
+
+
+def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, sandbox, artifacts,
+              processes):
+    # A player to start at the ring, so no report of a missing one comes up.
+    launches = os.path.join(artifacts, "recorder.log")
+    recorder.save_with_song(os.path.join(sandbox.tmp, "player"),
+                            os.path.join(sandbox.tmp, "Music", "song.mp3"), launches)
+    transcript = start_screen_reader(sandbox, artifacts, processes)
 
     clock.set("2026-12-22 06:29:30")
     brisvane.start(faked=True)

@@ -9,8 +9,8 @@ the file list speaks the first file, and Space on it the file chosen."""
 
 import os
 
-from harness import fail, log, tail
-from test_orca import start_orca, start_speech
+from harness import log
+from test_orca import start_screen_reader
 
 LOCATOR_TITLE = "^MP3 Song Locator$"
 
@@ -26,14 +26,7 @@ def test_orca_locators(brisvane, desktop, session_bus, sound_server, sandbox, ar
 
     work = os.path.basename(os.path.realpath(sandbox.work))
 
-    transcript = start_speech(sandbox, artifacts, processes)
-    orca = start_orca(sandbox, artifacts, processes)
-    try:
-        transcript.wait(r"^Screen reader on\.$", "that it is on")
-    except BaseException:
-        if orca.poll() is not None:
-            fail("orca ended: " + tail(os.path.join(artifacts, "orca.log"), 5))
-        raise
+    transcript = start_screen_reader(sandbox, artifacts, processes)
 
     brisvane.start()
     main = brisvane.wait_main_window()

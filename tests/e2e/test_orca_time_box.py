@@ -6,21 +6,13 @@
 a wake-up time typed into it is read back whole when the focus comes back.
 The entry box is to be a ReadableLineEdit for this (readable_line_edit.h)."""
 
-import os
 
-from harness import fail, log, tail
-from test_orca import start_orca, start_speech
+from harness import log
+from test_orca import start_screen_reader
 
 
 def test_orca_time_box(brisvane, desktop, session_bus, sound_server, sandbox, artifacts, processes):
-    transcript = start_speech(sandbox, artifacts, processes)
-    orca = start_orca(sandbox, artifacts, processes)
-    try:
-        transcript.wait(r"^Screen reader on\.$", "that it is on")
-    except BaseException:
-        if orca.poll() is not None:
-            fail("orca ended: " + tail(os.path.join(artifacts, "orca.log"), 5))
-        raise
+    transcript = start_screen_reader(sandbox, artifacts, processes)
 
     brisvane.start()
     main = brisvane.wait_main_window()
