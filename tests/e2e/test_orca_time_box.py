@@ -4,8 +4,7 @@
 
 """The main window's entry box as orca speaks it (orca 43.1, as test_orca.py):
 a wake-up time typed into it is read back whole when the focus comes back.
-The entry box is to be a ReadableLineEdit for this (readable_line_edit.h)."""
-
+The entry box is a ReadableLineEdit for this (readable_line_edit.h)."""
 
 from harness import log
 from test_orca import start_screen_reader
