@@ -21,9 +21,10 @@ add_custom_command(OUTPUT ${BRISVANE_ICON_FILE}
   DEPENDS ${brisvane_icon_pictures}
   COMMENT "Making the program's Windows icon"
   VERBATIM)
-# Who publishes the program (its maker, as the credits window names it) and
-# whose copyright it is; the version resource and the installer show both.
-set(BRISVANE_PUBLISHER "Quillon Inc.")
+# Who publishes the program and whose copyright it is, one and the same name
+# as in every file's copyright line; the version resource and the installer
+# show both.
+set(BRISVANE_PUBLISHER "The Brisvane developers")
 set(BRISVANE_LEGAL_COPYRIGHT "Copyright (C) 2026 The Brisvane developers. License: GPL-3.0-or-later")
 set_property(GLOBAL PROPERTY BRISVANE_PUBLISHER ${BRISVANE_PUBLISHER})
 set_property(GLOBAL PROPERTY BRISVANE_LEGAL_COPYRIGHT ${BRISVANE_LEGAL_COPYRIGHT})

@@ -8,7 +8,7 @@
 ; silently. Made by installer/CMakeLists.txt:
 ;   makensis -DVERSION=1.0 -DPROGRAM=brisvane.exe -DOUTFILE=setup.exe
 ;            -DICON=brisvane.ico -DLICENSE=LICENSE.txt
-;            "-DPUBLISHER=Quillon Inc." "-DCOPYRIGHT=Copyright ..."
+;            "-DPUBLISHER=The Brisvane developers" "-DCOPYRIGHT=Copyright ..."
 ;            [-DSIGN=signing-command] brisvane.nsi
 Unicode true
 Target amd64-unicode

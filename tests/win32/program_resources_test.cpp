@@ -37,7 +37,7 @@ std::wstring VersionValue(const std::wstring& program, const std::wstring& name)
 
 TEST(ProgramResources, TheVersionInformationNamesTheMakerAndTheCopyright) {
     const std::wstring program = ProgramPath();
-    EXPECT_EQ(VersionValue(program, L"CompanyName"), L"Quillon Inc.");
+    EXPECT_EQ(VersionValue(program, L"CompanyName"), L"The Brisvane developers");
     EXPECT_EQ(VersionValue(program, L"LegalCopyright"),
               L"Copyright (C) 2026 The Brisvane developers. License: GPL-3.0-or-later");
     EXPECT_EQ(VersionValue(program, L"ProductName"), L"Brisvane");

@@ -94,7 +94,7 @@ def test_installer(wine, brisvane, desktop, request, sandbox, artifacts):
         return found.group(1) if found else ""
 
     # The maker as publisher, and the size of what was installed, in KiB.
-    assert value_of("Publisher") == "Quillon Inc.", f'the uninstall entry\'s Publisher is "{value_of("Publisher")}"'
+    assert value_of("Publisher") == "The Brisvane developers", f'the uninstall entry\'s Publisher is "{value_of("Publisher")}"'
     installed_kib = sum(os.path.getsize(os.path.join(root, name))
                         for root, _, names in os.walk(folder) for name in names) // 1024
     estimated_kib = int(value_of("EstimatedSize") or "0", 0)
