@@ -53,3 +53,11 @@ WINDOWS_PACKAGES=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64 i
 # the source tools, the build tools, and Debian's Qt for the host tools.
 QT_WINDOWS_PACKAGES=(dpkg-dev patch xz-utils cmake ninja-build perl python3
   g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools)
+# The Debian 13 build (scripts/test-debian13.sh): mmdebstrap makes its chroot
+# on this machine, and the chroot holds what building, the unit and window
+# tests (with their private D-Bus, sound server and Wayland desktop) and the
+# package need.
+DEBIAN13_HOST_PACKAGES=(mmdebstrap util-linux)
+DEBIAN13_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3 xvfb xauth dbus-daemon python3-dbusmock pulseaudio pulseaudio-utils weston xwayland
+  qt6-wayland qt6-svg-dev "${PACKAGE_PACKAGES[@]}")

@@ -120,7 +120,8 @@ std::vector<TextOnGround> TextsOn(QWidget& window) {
         if (!ShowsText(*widget) || !SetsColours(*widget) || InsideAList(*widget)) continue;
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             texts.push_back({window.objectName() + u' ' + widget->objectName() +
-                                 (group == QPalette::Active ? u" (active)"_qs : u" (inactive)"_qs),
+                                 (group == QPalette::Active ? QStringLiteral(" (active)")
+                                                            : QStringLiteral(" (inactive)")),
                              TextColourOf(*widget, group), GroundOf(*widget, group)});
         }
     }
@@ -138,7 +139,7 @@ TEST_F(DarkPaletteTest, EveryTextOnAGroundAWindowSetsContrastsWithIt) {
     for (QWidget* each : OpenEveryWindow()) {
         for (const TextOnGround& text : TextsOn(*each)) {
             SCOPED_TRACE(text.where.toStdString());
-            sawEntry = sawEntry || text.where.startsWith(u"Form1 Text1"_qs);
+            sawEntry = sawEntry || text.where.startsWith(QStringLiteral("Form1 Text1"));
             if (designPairs.count(text.where.section(u' ', 0, 1)) != 0) {
                 EXPECT_TRUE(text.text == QColor(255, 0, 0) || text.text == QColor(0, 0, 255));
                 continue;

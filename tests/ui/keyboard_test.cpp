@@ -43,7 +43,7 @@ QWidget* Control(QWidget& window, const char* name) {
 // the windows' opening.
 void Activate(QWidget& window) {
     QCoreApplication::processEvents();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &window);
 }
