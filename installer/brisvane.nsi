@@ -16,6 +16,8 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 !include FileFunc.nsh
+!addincludedir "${__FILEDIR__}"
+!include running_program.nsh
 
 ; Signing, when the build has a signing command (BRISVANE_SIGN_COMMAND): it
 ; is given each file's path as its last argument and signs the file in
@@ -66,8 +68,19 @@ Function un.onInit
 FunctionEnd
 
 Section "Brisvane"
+  ; A running Brisvane keeps its brisvane.exe from being replaced: it is
+  ; ended first, and the installation stops, saying so, where the program
+  ; still cannot be replaced. Then nothing has changed, and nothing reports
+  ; the installation completed with the old program in place.
+  Call EndRunningBrisvane
+  Call ReplaceableProgram
   SetOutPath "$INSTDIR"
+  SetOverwrite try
+  ClearErrors
   File "/oname=brisvane.exe" "${PROGRAM}"
+  IfErrors 0 +2
+    Call ProgramNotReplaced
+  SetOverwrite on
   File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Brisvane.lnk" "$INSTDIR\brisvane.exe" "" "$INSTDIR\brisvane.exe" 0
@@ -89,8 +102,15 @@ SectionEnd
 
 ; The user's own settings (%APPDATA%\Brisvane) are theirs and stay.
 Section "Uninstall"
-  Delete "$SMPROGRAMS\Brisvane.lnk"
+  ; The program goes first, and only once it is gone does the rest, the
+  ; uninstall entry last: a brisvane.exe that cannot be removed keeps the
+  ; entry and the uninstaller that remove it.
+  Call un.EndRunningBrisvane
+  ClearErrors
   Delete "$INSTDIR\brisvane.exe"
+  IfErrors 0 +2
+    Call un.ProgramNotRemoved
+  Delete "$SMPROGRAMS\Brisvane.lnk"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

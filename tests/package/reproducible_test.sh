@@ -47,11 +47,16 @@ same() {
         log "same: $1"
     else
         echo "FAIL [reproducible]: $1 differs between the clones" >&2
-        cmp -l "$work/one/$1" "$work/two/$1" | wc -l | sed 's/^/  bytes that differ: /' >&2
+        { cmp -l "$work/one/$1" "$work/two/$1" || true; } | wc -l | sed 's/^/  bytes that differ: /' >&2
         status=1
     fi
 }
-same build/ui/.rcc/qrc_pictures.cpp
+# rcc's output names each picture's path, in a comment, which differs with
+# the clone's folder; the rest is the resource data the program holds.
+for clone in one two; do
+    grep -v '^ *// /' "$work/$clone/build/ui/.rcc/qrc_pictures.cpp" >"$work/$clone/resources.cpp"
+done
+same resources.cpp
 same unpacked/usr/bin/brisvane
 deb=$(cd "$work/one/build" && ls brisvane_*.deb)
 same "build/$deb"

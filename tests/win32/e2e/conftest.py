@@ -48,6 +48,7 @@ def pytest_addoption(parser):
     group.addoption("--pipe-request", help="the .exe that sends the running program a request")
     group.addoption("--setup", help="the installer")
     group.addoption("--zip", help="the zip")
+    group.addoption("--standin", help="the stand-in for a running brisvane.exe")
 
 
 def option(config, name):
