@@ -4,6 +4,8 @@
 
 #include "alarm/next_ring.h"
 
+#include <QTimeZone>
+
 #include <array>
 
 namespace brisvane {
@@ -19,7 +21,8 @@ QDateTime NextRingMoment(const AlarmState& state) {
     // The occurrence after the latest one that needs no ring (alarm_state.h),
     // as the seconds its wall-clock reading would have in UTC.
     const QDate date = QDate::fromJulianDay(*state.RungDay + 1);
-    const qint64 wall = QDateTime(date, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + *state.AlarmTime;
+    const qint64 wall =
+        QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() + *state.AlarmTime;
 
     // The local clock shows the reading at `wall - offset` for each offset it
     // has around then; the earliest of those is the first time it shows it.

@@ -98,12 +98,9 @@ cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISVANE_WERROR=ON \
 cmake --build /build -j"$1"
 # The committed pictures are drawn with Debian 12'"'"'s Qt and fonts, and only
 # there does the generator draw them byte for byte (pictures_up_to_date).
-# The menu tests click an item of a menu they pop up, which Qt 6.8'"'"'s menu
-# on the offscreen platform does not take as a choice: they stay out here
-# until they choose their items in a way both Qt versions take.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir /build --output-on-failure --no-tests=error -j"$1" -L "^(unit|gui)$" \
-  -E "^(pictures_up_to_date|MainWindowMenuTest\..*|HelpItems/HelpMenuTest\..*)$"
+  -E "^pictures_up_to_date$"
 cpack -G DEB
 ls /build/brisvane_*.deb'
 

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QStringList>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ using testing::PlainTimeFormat;
 
 // "2026-12-22 06:30:00" in UTC, the tests' time zone.
 QDateTime Utc(DayNumber day, TimeOfDay time) {
-    return QDateTime(QDate::fromJulianDay(day), QTime(0, 0), Qt::UTC).addSecs(time);
+    return QDateTime(QDate::fromJulianDay(day), QTime(0, 0), QTimeZone::utc()).addSecs(time);
 }
 
 // Notes what the alarm tells, in order, as "signal(argument)".

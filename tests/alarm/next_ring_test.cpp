@@ -9,6 +9,8 @@
 #include "support/scoped_environment.h"
 #include "support/test_fakes.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -24,7 +26,7 @@ using testing::At;
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 QDateTime Utc(int year, int month, int day, TimeOfDay time) {
-    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC).addSecs(time);
+    return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone::utc()).addSecs(time);
 }
 
 class NextRingTest : public ::testing::Test {

@@ -39,16 +39,24 @@ protected:
         return QDir(browsed.path()).canonicalPath() + QStringLiteral("/My Music");
     }
 
-    // Opens the menu and clicks the item, as a user does.
+    // Opens the menu and chooses the item, as a user does.
     void ClickMenuItem(const char* menuName, const char* itemName) const {
         auto* menu = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(menuName));
         ASSERT_NE(menu, nullptr);
         QAction* item = Find<QAction>(itemName);
         ASSERT_NE(item, nullptr);
-        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        // The menu opened by a click on its title in the menu bar, and the
+        // item highlighted, as the pointer's hover does, and chosen with
+        // Enter: on Qt 6.8's offscreen platform a synthetic click on a
+        // popup menu's item reaches no item.
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        EXPECT_FALSE(menu->isVisible()) << "the click chose the item";
+        menu->setActiveAction(item);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible()) << "Enter chose the item";
     }
 
     QList<LocatorWindow*> Locators(const char* name) const {
