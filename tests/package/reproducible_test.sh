@@ -9,11 +9,14 @@
 # without SOURCE_DATE_EPOCH in the environment, give byte-identical
 # resources, /usr/bin/brisvane and .deb; the two .debs' checksums are
 # printed.
-#   reproducible_test.sh SOURCE_DIR WORK_FOLDER
+#   reproducible_test.sh SOURCE_DIR WORK_FOLDER BUILT_RESOURCES
+# BUILT_RESOURCES is rcc's output in the build folder that runs the test,
+# built without SOURCE_DATE_EPOCH from a checkout of its own: its resource
+# data must be the clones' too, whatever its files' times.
 # Tests the last commit (as CI builds it), not changes still uncommitted.
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 SOURCE_DIR WORK_FOLDER" >&2; exit 2; }
+[ $# -eq 3 ] || { echo "usage: $0 SOURCE_DIR WORK_FOLDER BUILT_RESOURCES" >&2; exit 2; }
 source_dir=$(realpath -- "$1")
 work=$(realpath -m -- "$2")
 
@@ -24,6 +27,7 @@ fail() {
 }
 
 unset SOURCE_DATE_EPOCH
+built_resources=$3
 export TZ=UTC LC_ALL=C
 rm -rf "$work"
 mkdir -p "$work"
@@ -57,6 +61,9 @@ for clone in one two; do
     grep -v '^ *// /' "$work/$clone/build/ui/.rcc/qrc_pictures.cpp" >"$work/$clone/resources.cpp"
 done
 same resources.cpp
+grep -v '^ *// /' "$built_resources" >"$work/built-resources.cpp"
+cmp -s "$work/one/resources.cpp" "$work/built-resources.cpp" ||
+    { echo "FAIL [reproducible]: the resources differ from the build folder's" >&2; status=1; }
 same unpacked/usr/bin/brisvane
 deb=$(cd "$work/one/build" && ls brisvane_*.deb)
 same "build/$deb"

@@ -9,11 +9,14 @@
 # scripts/test-windows.sh builds (SOURCE_DATE_EPOCH from the clone's last
 # commit), give byte-identical resources, stripped brisvane.exe, .zip and
 # setup; their checksums are printed.
-#   reproducible_test.sh SOURCE_DIR WORK_FOLDER QT_TOOLCHAIN_FILE
+#   reproducible_test.sh SOURCE_DIR WORK_FOLDER QT_TOOLCHAIN_FILE BUILT_RESOURCES
+# BUILT_RESOURCES is rcc's output in the build folder that runs the test,
+# built from a checkout of its own: its resource
+# data must be the clones' too, whatever its files' times.
 # Tests the last commit (as CI builds it), not changes still uncommitted.
 set -euo pipefail
 
-[ $# -eq 3 ] || { echo "usage: $0 SOURCE_DIR WORK_FOLDER QT_TOOLCHAIN_FILE" >&2; exit 2; }
+[ $# -eq 4 ] || { echo "usage: $0 SOURCE_DIR WORK_FOLDER QT_TOOLCHAIN_FILE BUILT_RESOURCES" >&2; exit 2; }
 source_dir=$(realpath -- "$1")
 work=$(realpath -m -- "$2")
 toolchain=$3
@@ -24,6 +27,7 @@ fail() {
     exit 1
 }
 
+built_resources=$4
 export TZ=UTC LC_ALL=C
 rm -rf "$work"
 mkdir -p "$work"
@@ -59,4 +63,7 @@ for file in resources.cpp build/installer/brisvane.exe build/brisvane-1.0-win64.
     fi
     sha256sum "$work/one/$file" "$work/two/$file"
 done
+grep -v '^ *// /' "$built_resources" >"$work/built-resources.cpp"
+cmp -s "$work/one/resources.cpp" "$work/built-resources.cpp" ||
+    { echo "FAIL [reproducible]: the resources differ from the build folder's" >&2; status=1; }
 exit $status
