@@ -11,8 +11,8 @@
 # setup; their checksums are printed.
 #   reproducible_test.sh SOURCE_DIR WORK_FOLDER QT_TOOLCHAIN_FILE BUILT_RESOURCES
 # BUILT_RESOURCES is rcc's output in the build folder that runs the test,
-# built from a checkout of its own: its resource
-# data must be the clones' too, whatever its files' times.
+# built from a checkout of its own: its resource data must be the clones'
+# too, whatever its files' times.
 # Tests the last commit (as CI builds it), not changes still uncommitted.
 set -euo pipefail
 
