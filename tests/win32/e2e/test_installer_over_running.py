@@ -4,8 +4,9 @@
 
 """The installer and the uninstaller with a Brisvane running from Program
 Files, under wine, which keeps a running program's file from being written
-as Windows does. A stand-in (--standin) takes the installed brisvane.exe's
-place and runs as it: it holds the user's Brisvane mutex and pipe, records
+as Windows does: the installed brisvane.exe itself, which setup and the
+uninstaller end through its quit request, and a stand-in (--standin) that
+takes the installed brisvane.exe's place and runs as it: it holds the user's Brisvane mutex and pipe, records
 "running", and "quit" as it ends on the quit request that the program takes
 as its Exit, or "refused" when started with --refuse-quit.
 
@@ -24,7 +25,7 @@ import zipfile
 
 import pytest
 
-from harness import fail, log, wait_for
+from harness import MAIN_TITLE, fail, log, wait_for
 
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisvane"
 # The setup's window ("Brisvane 1.0 Setup: License Agreement" and so on) and
@@ -209,3 +210,34 @@ def test_uninstall_fails_and_keeps_everything_when_the_program_does_not_end(inst
     assert installation.registered(), "the uninstaller left brisvane.exe without its uninstall entry"
     assert os.path.isfile(installation.shortcut), "the uninstaller took the shortcut of the kept program"
     assert os.path.isfile(os.path.join(installation.folder, "uninstall.exe")), "the uninstaller removed itself"
+
+
+def start_installed_program(installation, brisvane):
+    """The installed brisvane.exe itself, marked as an older one by a byte
+    more at its end (which Windows does not read), running."""
+    with open(installation.program, "ab") as f:
+        f.write(b"\0")
+    brisvane.start(WINE_PROGRAM=r"C:\Program Files\Brisvane\brisvane.exe")
+    return brisvane.wait_main_window()
+
+
+def test_silent_setup_ends_the_real_program_through_its_quit_request(installation, brisvane, desktop):
+    start_installed_program(installation, brisvane)
+    log("installing over the running brisvane.exe")
+    done = installation.wine.run(installation.setup, "/S", check=False)
+    # Setup sends only the quit request: an end with status 0 is the program's Exit.
+    brisvane.expect_exit(0, "setup's quit request", within=30)
+    desktop.wait_window_gone(MAIN_TITLE, "the main window after setup's quit request")
+    assert done.returncode == 0, f"setup ended with status {done.returncode}"
+    assert filecmp.cmp(installation.program, installation.fresh, shallow=False), \
+        "setup left the old brisvane.exe in place"
+
+
+def test_silent_uninstall_ends_the_real_program_and_leaves_nothing(installation, brisvane, desktop):
+    start_installed_program(installation, brisvane)
+    log("uninstalling the running brisvane.exe")
+    installation.wine.run(os.path.join(installation.folder, "uninstall.exe"), "/S")
+    brisvane.expect_exit(0, "the uninstaller's quit request", within=30)
+    wait_for("the uninstaller to remove Program Files\\Brisvane", lambda: not os.path.exists(installation.folder))
+    assert not os.path.exists(installation.shortcut), "the uninstaller left the Start-menu shortcut"
+    assert not installation.registered(), "the uninstaller left Brisvane among the installed programs"
