@@ -116,7 +116,13 @@ private slots:
         // The server's ids meant nothing on a new bus.
         shownId_ = 0;
         server_.clear();
+        owner_.clear();
     }
+
+    // The bus's answer to who serves the notices, asked just before each
+    // Notify, so it comes first.
+    void OwnerIs(const QString& owner) { owner_ = owner; }
+    void NoOwner(const QDBusError& /*error*/) { owner_.clear(); }
 
 private:
     void Connect() {
@@ -154,6 +160,16 @@ private:
             {QStringLiteral("category"), QStringLiteral("x-brisvane.alarm")},
             // No "sound-name": the ring plays its own sound.
         };
+        // Who serves the notices, asked of the bus itself: an answer's sender
+        // is not always handed on with it (Qt 6.8 leaves it empty). The bus
+        // answers before the server does, so the name is known first.
+        QDBusMessage owner = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+        owner << kService;
+        bus_.Connection().callWithCallback(
+            owner, this, SLOT(OwnerIs(QString)), SLOT(NoOwner(QDBusError)),
+            static_cast<int>(BusConnection::AnswerTimeout().count()));
         QDBusMessage call = Call(QStringLiteral("Notify"));
         // A notice still shown from an earlier ring is replaced, not doubled.
         call << applicationName_ << shownId_ << applicationId_ << QStringLiteral("WAKE UP !!!")
@@ -182,7 +198,7 @@ private:
                      .arg(error.name(), error.message()));
             return;
         }
-        server_ = server;
+        server_ = server.isEmpty() ? owner_ : server;
         if (call->withdrawn) {
             // Withdrawn before the server answered: closed now that its id is
             // known, unless a later notice took it over as its replacement.
@@ -217,8 +233,10 @@ private:
     // The alarm's text of a notice that waits for the bus.
     std::optional<QString> waiting_;
     QPointer<NotifyCall> pending_;
-    // The server's unique name on the bus, from its last answer.
+    // The server's unique name on the bus, from its last answer, or, where
+    // that does not say, from the bus.
     QString server_;
+    QString owner_;
     uint shownId_ = 0;
 };
 

@@ -98,13 +98,9 @@ cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISVANE_WERROR=ON \
 cmake --build /build -j"$1"
 # The committed pictures are drawn with Debian 12'"'"'s Qt and fonts, and only
 # there does the generator draw them byte for byte (pictures_up_to_date).
-# The ring notice takes the server'"'"'s unique name from the sender of its
-# Notify answer, which Qt 6.8 leaves empty in the answer it hands on, so the
-# notice believes no signal of the server: the tests of its action and its
-# close at the server stay out here until it learns the name another way.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir /build --output-on-failure --no-tests=error -j"$1" -L "^(unit|gui)$" \
-  -E "^(pictures_up_to_date|DesktopRingNoticeTest\.(TheRingsNoticeIsShownRaisesTheAlertAndIsWithdrawn|ANoticeClosedAtTheServerIsGone|TheNextRingReplacesANoticeStillShown|NoServerIsToldOnce))$"
+  -E "^pictures_up_to_date$"
 cpack -G DEB
 ls /build/brisvane_*.deb'
 
