@@ -901,3 +901,122 @@ def _connect(xdisplay, name):
 def weston(desktop, sandbox, artifacts, processes):
     return Weston(desktop, sandbox, artifacts, processes)
 
+
+
+# --- the user's service manager -----------------------------------------------
+
+
+# What python3-dbusmock's systemd template lacks for transient units, added
+# to the mock as the service manager behaves: a unit is loaded from
+# StartTransientUnit (with its auxiliary units) until StopUnit, or until its
+# timer elapses (RemainAfterElapse=false); a name already loaded is refused
+# with UnitExists, a StopUnit of a unit not loaded with NoSuchUnit; each job
+# ends "done" by JobRemoved after the reply.
+_SYSTEMD_JOB = """
+from gi.repository import GLib
+self.next_job_id += 1
+job = self.next_job_id
+path = '/org/freedesktop/systemd1/job/%d' % job
+GLib.idle_add(lambda m=self, j=job, p=path, n=name: m.EmitSignal(
+    'org.freedesktop.systemd1.Manager', 'JobRemoved', 'uoss', [j, p, n, 'done']) and False)
+ret = path
+"""
+
+_SYSTEMD_METHODS = {
+    "StartTransientUnit": ("ssa(sv)a(sa(sv))", "o", """
+name = str(args[0])
+loaded = self.__dict__.setdefault('transient', {})
+if name in loaded:
+    raise dbus.exceptions.DBusException('Unit %s was already loaded or has a fragment file.' % name,
+                                        name='org.freedesktop.systemd1.UnitExists')
+calendar = [str(value) for key, value in args[2] if str(key) == 'OnCalendar']
+loaded[name] = (calendar[0] if calendar else '', [str(unit[0]) for unit in args[3]])
+""" + _SYSTEMD_JOB),
+    "StopUnit": ("ss", "o", """
+name = str(args[0])
+loaded = self.__dict__.setdefault('transient', {})
+if name not in loaded:
+    raise dbus.exceptions.DBusException('Unit %s not loaded.' % name,
+                                        name='org.freedesktop.systemd1.NoSuchUnit')
+del loaded[name]
+""" + _SYSTEMD_JOB),
+}
+
+_SYSTEMD_MOCK_METHODS = {
+    # The loaded transient units, each with its OnCalendar ('' for none) and
+    # its auxiliary units.
+    "LoadedUnits": ("", "a(ssas)", """
+ret = [(name, calendar, aux) for name, (calendar, aux) in self.__dict__.get('transient', {}).items()]
+"""),
+    # The timers due by args[0] ('YYYY-MM-DD hh:mm:ss UTC') elapse and unload.
+    "ElapseTimers": ("s", "", """
+loaded = self.__dict__.setdefault('transient', {})
+for name in list(loaded):
+    if loaded[name][0] and loaded[name][0] <= str(args[0]):
+        del loaded[name]
+"""),
+}
+
+
+class Systemd:
+    """python3-dbusmock's systemd template on the scenario's session bus, as
+    the user's service manager, with transient units (above). units() lists
+    the loaded ones as {name: OnCalendar} (their auxiliary units with
+    auxiliary(name)); calls(method) the arguments of
+    each call it answered, as Python values; refuse() makes every later
+    StartTransientUnit fail with the error given."""
+
+    NAME = "org.freedesktop.systemd1"
+
+    def __init__(self, address, artifacts, processes):
+        import dbus
+        self.log = os.path.join(artifacts, "systemd.log")
+        self.proc = processes.start([sys.executable, "-m", "dbusmock", "--session", "--template", "systemd",
+                                     "--logfile", self.log], log_path=os.path.join(artifacts, "systemd.out"))
+        self.bus = dbus.bus.BusConnection(address)
+
+        def up():
+            if self.proc.poll() is not None:
+                fail("the mock systemd ended at once: " + tail(os.path.join(artifacts, "systemd.out"), 3))
+            return self.bus.name_has_owner(self.NAME)
+
+        wait_for("the mock systemd on the session bus", up)
+        self.mock = dbus.Interface(self.bus.get_object(self.NAME, "/org/freedesktop/systemd1"),
+                                   "org.freedesktop.DBus.Mock")
+        for method, (in_sig, out_sig, code) in _SYSTEMD_METHODS.items():
+            self.mock.AddMethod("org.freedesktop.systemd1.Manager", method, in_sig, out_sig, code)
+        for method, (in_sig, out_sig, code) in _SYSTEMD_MOCK_METHODS.items():
+            self.mock.AddMethod("org.freedesktop.DBus.Mock", method, in_sig, out_sig, code)
+
+    def units(self):
+        return {str(name): str(calendar) for name, calendar, _ in self.mock.LoadedUnits()}
+
+    def auxiliary(self, unit):
+        return [[str(a) for a in aux] for name, _, aux in self.mock.LoadedUnits() if str(name) == unit]
+
+    def elapse(self, calendar):
+        self.mock.ElapseTimers(calendar)
+
+    def calls(self, method):
+        return [[_plain(arg) for arg in args] for _, name, args in self.mock.GetCalls() if name == method]
+
+    def refuse(self, error, text):
+        self.mock.AddMethod("org.freedesktop.systemd1.Manager", "StartTransientUnit", "ssa(sv)a(sa(sv))", "o",
+                            f"raise dbus.exceptions.DBusException({text!r}, name={error!r})")
+
+
+@pytest.fixture
+def systemd(session_bus, artifacts, processes):
+    # Gone with its test, so that the next test's mock can take the name.
+    manager = Systemd(session_bus, artifacts, processes)
+    yield manager
+    processes.stop(manager.proc)
+
+
+def bus_daemon(processes, address):
+    """The scenario's dbus-daemon (start_bus) that serves address."""
+    for proc in processes.running:
+        folder = next((a.split("unix:dir=", 1)[1] for a in proc.args if "unix:dir=" in str(a)), None)
+        if folder and address.startswith("unix:path=" + folder + "/"):
+            return proc
+    fail(f"no bus daemon of the scenario's serves {address}")
