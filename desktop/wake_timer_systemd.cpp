@@ -191,7 +191,9 @@ private:
         }
         if (set_ && (!wanted_ || placed_ != *wanted_)) {
             Remove();
-        } else if (!set_ && wanted_) {
+        } else if (!set_ && wanted_ && refused_ != *wanted_) {
+            // A time refused is asked for again only as another: at the next
+            // arming or ring.
             Make(*wanted_);
         }
     }
@@ -243,6 +245,7 @@ private:
                   {timerUnit_, QStringLiteral("fail"), QVariant::fromValue(timer),
                    QVariant::fromValue(auxiliary)}),
              [this, when](const QDBusMessage& reply) {
+                 refused_ = QDateTime();
                  if (reply.type() == QDBusMessage::ErrorMessage &&
                      reply.errorName() == kUnitExists && !retried_) {
                      // A timer left by an earlier run, or not yet unloaded
@@ -256,11 +259,12 @@ private:
                  if (reply.type() == QDBusMessage::ErrorMessage) {
                      Tell(QStringLiteral("the service manager refused the timer (%1: %2)")
                               .arg(reply.errorName(), reply.errorMessage()));
+                     refused_ = when;
                      return Finished();
                  }
                  set_ = true;
                  placed_ = when;
-                 AwaitJob(reply, [this](const QString& result) {
+                 AwaitJob(reply, [this, when](const QString& result) {
                      if (result != QStringLiteral("done")) {
                          Tell(QStringLiteral("the wake-up timer did not start (its job ended "
                                              "\"%1\"; before version 254 systemd lets no user's "
@@ -270,6 +274,7 @@ private:
                          bus_.Connection().send(
                              Call(QStringLiteral("ResetFailedUnit"), {timerUnit_}));
                          set_ = false;
+                         refused_ = when;
                      }
                      Finished();
                  });
@@ -364,8 +369,9 @@ private:
     BusConnection bus_;
     // The wake-up asked for, in UTC; none after Cancel.
     std::optional<QDateTime> wanted_;
-    // The time of the timer that is set.
+    // The time of the timer that is set, and the last one refused.
     QDateTime placed_;
+    QDateTime refused_;
     QString manager_;
     QString job_;
     std::function<void(const QString&)> jobEnded_;

@@ -95,8 +95,6 @@ def test_wake_timer_follows_the_alarm(brisvane, desktop, clock, recorder, system
     assert "cannot wake itself" not in open(brisvane.log, encoding="utf-8", errors="replace").read()
 
 
-@pytest.mark.xfail(strict=True, reason="a refused StartTransientUnit is asked again at once, in a loop without "
-                   "end (SystemWakeTimer's Make: Finished() after the error runs Next(), which makes it again)")
 def test_refused_wake_timer(brisvane, clock, recorder, systemd, sandbox):
     stamps = os.path.join(sandbox.tmp, "refused-stamps")
     recorder.save_stamp(stamps)
