@@ -37,6 +37,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXIT_AT = (68, 190)        # "Exit", 57 x 28 at 40,176
 SET_ALARM_AT = (253, 191)  # "Set Alarm", 122 x 30 at 192,176
 PM_AT = (292, 140)         # "PM", 41 x 25 at 272,128
+# The entry box, 105 x 24 at 208,56: its inside, clear of its frame.
+ENTRY_INSIDE = (211, 59, 99, 18)
 # "Back" on the alert window, 72 x 29 at 360,488 of its client area.
 BACK_AT = (396, 502)
 MAIN_TITLE = "^Brisvane $"
@@ -406,7 +408,9 @@ class Desktop:
                      what=f"could not click at {x},{y}")
 
     def type(self, text):
-        """Types into whatever has the keyboard focus."""
+        """Types into whatever has the keyboard focus. Nothing says when the
+        program has the keys: a step that depends on them waits until they
+        show (Brisvane.type_in_entry does)."""
         self.xdotool("type", "--delay", "40", "--", text, what=f"could not type {text!r}")
 
     def key(self, *keys):
@@ -414,6 +418,12 @@ class Desktop:
         self.xdotool("key", "--delay", "40", *keys, what=f"could not press {' '.join(keys)}")
 
     # pictures
+
+    def picture(self, x, y, w, h):
+        """A rectangle of the screen as a PIL image."""
+        from PIL import Image
+        raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
 
     def screenshot(self, path=None):
         """The whole screen as a PIL image, also saved as PNG when path is given."""
@@ -423,6 +433,16 @@ class Desktop:
         if path:
             image.save(path)
         return image
+
+
+def changed_columns(before, after):
+    """How many columns of two pictures of the same size differ, by more
+    than a shade, in a pixel or more."""
+    from PIL import ImageChops
+    difference = ImageChops.difference(before, after).convert("L")
+    w, h = difference.size
+    values = difference.load()
+    return sum(1 for x in range(w) if any(values[x, y] > 24 for y in range(h)))
 
 
 def count_colour(image, x, y, w, h, condition):
