@@ -51,8 +51,10 @@ clock
     libfaketime's wall clock, moved by the test while the program runs
     (FakeClock); the monotonic clock stays real.
 brisvane
-    Starts the program (Brisvane) and drives its main window; every program
-    it started is stopped at the end.
+    Starts the program (Brisvane) and drives its main window; what it types
+    into the entry box it reads back before the next step (from the
+    accessibility tree when the test takes `accessible`, else from the
+    box's pixels). Every program it started is stopped at the end.
 recorder
     Writes the script that stands in for the MP3 player, and saves it and a
     song in the settings (Recorder).
