@@ -396,6 +396,7 @@ class Brisvane:
         self.desktop = desktop
         self.clock = clock
         self.processes = processes
+        self.artifacts = artifacts
         self.log = os.path.join(artifacts, "brisvane.log")
         self.runs = []
         self.proc = None
@@ -504,7 +505,9 @@ class Brisvane:
             self.desktop.type(key)
             before = wait_for(f"{key!r}, key {index + 1} of {text!r}, to show in the entry box",
                               lambda: self._entry_changed_from(before))
-        harness.log(f"{text!r} typed, each key seen in the entry box")
+        # What the box showed, for a failure's diagnosis.
+        before.save(os.path.join(self.artifacts, "entry-typed.png"))
+        harness.log(f"{text!r} typed, each key seen in the entry box (entry-typed.png)")
 
     def entry_picture(self):
         """The inside of the entry box as the screen shows it."""
@@ -897,6 +900,8 @@ class Weston:
         from Xlib import display as xdisplay
         self.xwayland.conn = wait_for("XWayland to take a client", lambda: _connect(xdisplay, self.display))
         self.xwayland.root = self.xwayland.conn.screen().root
+        # XWayland repeats a key weston holds down, as an X server does.
+        harness.no_key_repeat(self.xwayland.conn)
         harness.log(f"weston with XWayland on {self.display}")
 
     @property

@@ -224,6 +224,15 @@ class Window:
         return f"window 0x{self.id:x} {self.name!r}"
 
 
+def no_key_repeat(conn):
+    """Turns the X server's key repeat off. xdotool presses and releases each
+    key, and a loaded machine may hold it up between the two: past the
+    repeat delay (660 ms) the server would type the key again itself, and
+    "6:30" could reach the program as "66:30"."""
+    conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+    conn.sync()
+
+
 class Desktop:
     """An Xvfb display with openbox; windows, input and screenshots on it."""
 
@@ -260,6 +269,7 @@ class Desktop:
         os.environ["DISPLAY"] = f":{number.strip()}"
         self.conn = xdisplay.Display(os.environ["DISPLAY"])
         self.root = self.conn.screen().root
+        no_key_repeat(self.conn)
         log(f"X server on {os.environ['DISPLAY']}")
         return None
 
