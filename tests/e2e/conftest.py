@@ -51,8 +51,10 @@ clock
     libfaketime's wall clock, moved by the test while the program runs
     (FakeClock); the monotonic clock stays real.
 brisvane
-    Starts the program (Brisvane) and drives its main window; every program
-    it started is stopped at the end.
+    Starts the program (Brisvane) and drives its main window; what it types
+    into the entry box it reads back before the next step (from the
+    accessibility tree when the test takes `accessible`, else from the
+    box's pixels). Every program it started is stopped at the end.
 recorder
     Writes the script that stands in for the MP3 player, and saves it and a
     song in the settings (Recorder).
@@ -96,7 +98,8 @@ import pytest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
-from harness import ALERT_TITLE, BACK_AT, EXIT_AT, MAIN_TITLE, SET_ALARM_AT, fail, tail, wait_for  # noqa: E402
+from harness import (ALERT_TITLE, BACK_AT, ENTRY_INSIDE, EXIT_AT, MAIN_TITLE, SET_ALARM_AT,  # noqa: E402
+                     fail, tail, wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP_STATUS = 77
@@ -393,11 +396,15 @@ class Brisvane:
         self.desktop = desktop
         self.clock = clock
         self.processes = processes
+        self.artifacts = artifacts
         self.log = os.path.join(artifacts, "brisvane.log")
         self.runs = []
         self.proc = None
         self.main = None
         self.menu_bar = 0
+        # The accessibility tree when the scenario reads one (the fixture
+        # sets it): then typed text is read back from it.
+        self.accessible = None
         self.cwd = sandbox.work
         # QT_SCALE_FACTOR the program runs with: its client area is that many
         # times 225 px high.
@@ -473,10 +480,48 @@ class Brisvane:
 
     def set_alarm(self, text):
         """Types text into the entry box, which has the focus while the main
-        window is active, keeps the option and clicks "Set Alarm"."""
+        window is active, keeps the option and clicks "Set Alarm" once the
+        text is in the box."""
         self.desktop.activate(self.main)
-        self.desktop.type(text)
+        self.type_in_entry(text)
         self.click_main(*SET_ALARM_AT)
+
+    def type_in_entry(self, text):
+        """Types text into the entry box, which has the keyboard focus, and
+        returns once the box holds it. Keys reach a busy program late, a
+        click may overtake them under wine, so the next step waits: for
+        the box's text in the accessibility tree when the scenario reads
+        one, else for the box's pixels to change after each key, a key at a
+        time (with no tree, as under wine, the pixels are the one record of
+        what the program took)."""
+        if self.accessible is not None:
+            self.desktop.type(text)
+            from accessible_tree import quoted
+            self.accessible.wait(f'text "Enter Alarm Time" = {quoted(text)} [',
+                                 f"the typed {text!r} in the entry box")
+            return
+        before = self.entry_picture()
+        for index, key in enumerate(text):
+            self.desktop.type(key)
+            before = wait_for(f"{key!r}, key {index + 1} of {text!r}, to show in the entry box",
+                              lambda: self._entry_changed_from(before))
+        # What the box showed, for a failure's diagnosis.
+        before.save(os.path.join(self.artifacts, "entry-typed.png"))
+        harness.log(f"{text!r} typed, each key seen in the entry box (entry-typed.png)")
+
+    def entry_picture(self):
+        """The inside of the entry box as the screen shows it."""
+        x, y, w, h = (value * self.scale for value in ENTRY_INSIDE)
+        return self.desktop.picture(self.main_x + x, self.main_y + self.menu_bar + y, w, h)
+
+    def _entry_changed_from(self, before):
+        """The entry box's picture when it differs from before in more than
+        its blinking cursor (a column, as wide as the scale), else None.
+        Each key changes more: the text is centred, so it moves as a key
+        adds a character, and the new one is drawn."""
+        self.require_running()
+        now = self.entry_picture()
+        return now if harness.changed_columns(before, now) > 2 * self.scale else None
 
     def arm_before_six_thirty(self):
         """Starts the program at 6:29:40 by the faked clock, arms 6:30 and
@@ -506,7 +551,8 @@ class Brisvane:
 def brisvane(program, sandbox, desktop, clock, processes, artifacts, request):
     driver = Brisvane(program, sandbox, desktop, clock, processes, artifacts)
     if "accessible" in request.fixturenames:
-        request.getfixturevalue("accessible").alive = driver.require_running
+        driver.accessible = request.getfixturevalue("accessible")
+        driver.accessible.alive = driver.require_running
     yield driver
     driver.cleanup()
 
@@ -854,6 +900,8 @@ class Weston:
         from Xlib import display as xdisplay
         self.xwayland.conn = wait_for("XWayland to take a client", lambda: _connect(xdisplay, self.display))
         self.xwayland.root = self.xwayland.conn.screen().root
+        # XWayland repeats a key weston holds down, as an X server does.
+        harness.no_key_repeat(self.xwayland.conn)
         harness.log(f"weston with XWayland on {self.display}")
 
     @property

@@ -37,6 +37,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXIT_AT = (68, 190)        # "Exit", 57 x 28 at 40,176
 SET_ALARM_AT = (253, 191)  # "Set Alarm", 122 x 30 at 192,176
 PM_AT = (292, 140)         # "PM", 41 x 25 at 272,128
+# The entry box, 105 x 24 at 208,56: its inside, clear of its frame.
+ENTRY_INSIDE = (211, 59, 99, 18)
 # "Back" on the alert window, 72 x 29 at 360,488 of its client area.
 BACK_AT = (396, 502)
 MAIN_TITLE = "^Brisvane $"
@@ -222,6 +224,15 @@ class Window:
         return f"window 0x{self.id:x} {self.name!r}"
 
 
+def no_key_repeat(conn):
+    """Turns the X server's key repeat off. xdotool presses and releases each
+    key, and a loaded machine may hold it up between the two: past the
+    repeat delay (660 ms) the server would type the key again itself, and
+    "6:30" could reach the program as "66:30"."""
+    conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+    conn.sync()
+
+
 class Desktop:
     """An Xvfb display with openbox; windows, input and screenshots on it."""
 
@@ -258,6 +269,7 @@ class Desktop:
         os.environ["DISPLAY"] = f":{number.strip()}"
         self.conn = xdisplay.Display(os.environ["DISPLAY"])
         self.root = self.conn.screen().root
+        no_key_repeat(self.conn)
         log(f"X server on {os.environ['DISPLAY']}")
         return None
 
@@ -406,7 +418,9 @@ class Desktop:
                      what=f"could not click at {x},{y}")
 
     def type(self, text):
-        """Types into whatever has the keyboard focus."""
+        """Types into whatever has the keyboard focus. Nothing says when the
+        program has the keys: a step that depends on them waits until they
+        show (Brisvane.type_in_entry does)."""
         self.xdotool("type", "--delay", "40", "--", text, what=f"could not type {text!r}")
 
     def key(self, *keys):
@@ -414,6 +428,12 @@ class Desktop:
         self.xdotool("key", "--delay", "40", *keys, what=f"could not press {' '.join(keys)}")
 
     # pictures
+
+    def picture(self, x, y, w, h):
+        """A rectangle of the screen as a PIL image."""
+        from PIL import Image
+        raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
 
     def screenshot(self, path=None):
         """The whole screen as a PIL image, also saved as PNG when path is given."""
@@ -423,6 +443,16 @@ class Desktop:
         if path:
             image.save(path)
         return image
+
+
+def changed_columns(before, after):
+    """How many columns of two pictures of the same size differ, by more
+    than a shade, in a pixel or more."""
+    from PIL import ImageChops
+    difference = ImageChops.difference(before, after).convert("L")
+    w, h = difference.size
+    values = difference.load()
+    return sum(1 for x in range(w) if any(values[x, y] > 24 for y in range(h)))
 
 
 def count_colour(image, x, y, w, h, condition):

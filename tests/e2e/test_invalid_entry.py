@@ -14,7 +14,7 @@ def test_invalid_entry(brisvane, accessible, desktop):
     main = brisvane.wait_main_window()
 
     desktop.activate(main)
-    desktop.type("25:00")
+    brisvane.type_in_entry("25:00")
     brisvane.click_main(*PM_AT)
     accessible.wait_matching(r'^ *radio button "PM" \[[a-z,]*checked', "PM to be selected")
     brisvane.click_main(*SET_ALARM_AT)

@@ -128,7 +128,7 @@ def test_orca(brisvane, desktop, session_bus, sound_server, clock, recorder, san
     desktop.activate(main)
     transcript.wait(r"^Enter Alarm Time text\.$", "the entry box, which has the focus")
 
-    desktop.type("6:30")
+    brisvane.type_in_entry("6:30")
     desktop.key("Tab")
     transcript.wait(r"^AM\.$", "the AM/PM group after Tab")
     desktop.key("Tab")

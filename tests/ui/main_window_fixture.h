@@ -27,10 +27,13 @@ namespace brisvane::testing {
 
 class MainWindowTest : public WindowTest {
 protected:
-    ~MainWindowTest() override {
+    // Before the members of a fixture built on this one go: the windows'
+    // folder watchers would keep their folders from being removed on Windows.
+    void TearDown() override {
         window = nullptr;
         program.reset();
         FlushDeletes();
+        WindowTest::TearDown();
     }
 
     // Creates the program on the fakes and starts it as its entry does,

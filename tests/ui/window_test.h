@@ -81,7 +81,10 @@ protected:
         driveList.list = [this] { return drives; };
     }
 
-    ~WindowTest() override { QDir::setCurrent(startDirectory); }
+    // Back in the starting folder before a fixture's temporary folder goes:
+    // Windows removes no folder that is a process's current directory, and
+    // fixtures' members go before this base's destructor runs.
+    void TearDown() override { QDir::setCurrent(startDirectory); }
 
     // Every file in the settings folder with its bytes.
     std::map<std::string, std::string> SettingsFiles() const {

@@ -18,7 +18,7 @@ import shutil
 import subprocess
 import zipfile
 
-from harness import EXIT_AT, log, wait_for
+from harness import EXIT_AT, Failure, fail, log, wait_for
 
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisvane"
 
@@ -113,7 +113,12 @@ def test_installer(wine, brisvane, desktop, request, sandbox, artifacts):
     # The uninstaller runs a copy of itself from the temporary folder, so that
     # it can remove itself, and returns before that copy has finished.
     wine.run(os.path.join(folder, "uninstall.exe"), "/S")
-    wait_for("the uninstaller to remove Program Files\\Brisvane", lambda: not os.path.exists(folder))
+    try:
+        wait_for("the uninstaller to remove Program Files\\Brisvane", lambda: not os.path.exists(folder))
+    except Failure:
+        left = sorted(os.path.relpath(os.path.join(root, name), folder)
+                      for root, _, names in os.walk(folder) for name in names)
+        fail(f"the uninstaller left Program Files\\Brisvane holding {left}")
     assert not os.path.exists(shortcut), "the uninstaller left the Start-menu shortcut"
     assert not registered(), "the uninstaller left Brisvane among the installed programs"
     after = drive_c_files()
