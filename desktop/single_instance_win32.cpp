@@ -24,8 +24,9 @@ namespace brisvane::desktop {
 namespace {
 
 // How long a later start waits for the running program's pipe, which opens
-// once its main window is shown, and a client's request may take.
-constexpr int kPipeMilliseconds = 5000;
+// once its main window is shown (on a busy machine, at the start of a
+// session, that may take seconds), and a client's request may take.
+constexpr int kPipeMilliseconds = 15000;
 constexpr int kAnswerMilliseconds = 2000;
 constexpr int kRetryMilliseconds = 20;
 // The longest request line taken.

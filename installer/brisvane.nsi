@@ -106,10 +106,7 @@ Section "Uninstall"
   ; uninstall entry last: a brisvane.exe that cannot be removed keeps the
   ; entry and the uninstaller that remove it.
   Call un.EndRunningBrisvane
-  ClearErrors
-  Delete "$INSTDIR\brisvane.exe"
-  IfErrors 0 +2
-    Call un.ProgramNotRemoved
+  Call un.RemoveProgram
   Delete "$SMPROGRAMS\Brisvane.lnk"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

@@ -150,6 +150,25 @@ Function ProgramNotReplaced
   Abort "Brisvane has not been replaced."
 FunctionEnd
 
+; The program ended may hold its file for a moment, as it does for Setup
+; above: its removal is tried for five seconds before the uninstaller stops.
+Function un.RemoveProgram
+  Push $1
+  StrCpy $1 0
+  try:
+    IfFileExists "$INSTDIR\brisvane.exe" 0 removed
+    ClearErrors
+    Delete "$INSTDIR\brisvane.exe"
+    IfErrors 0 removed
+    IntOp $1 $1 + 1
+    IntCmp $1 ${FILE_TICKS} 0 +2 0
+      Call un.ProgramNotRemoved
+    Sleep 250
+    Goto try
+  removed:
+  Pop $1
+FunctionEnd
+
 Function un.ProgramNotRemoved
   StrCpy $0 "The uninstaller could not remove $INSTDIR\brisvane.exe: it is in use. Brisvane stays installed. End every Brisvane, then uninstall it again."
   MessageBox MB_OK|MB_ICONSTOP "$0" /SD IDOK

@@ -44,7 +44,7 @@
 namespace brisvane::desktop {
 namespace {
 
-constexpr int kWaitMilliseconds = 10000;
+constexpr int kWaitMilliseconds = 20000;
 const QString kApplicationId = QStringLiteral("org.example.Brisvane");
 
 // Where the name is: a socket in the user's runtime folder or an abstract

@@ -160,11 +160,15 @@ def drive_interactive_setup(installation, desktop, setup, artifacts):
             fail(f"setup ended with status {setup.returncode} before it was done")
 
     # The licence page ("Next"), then the folder page ("Install"), each by
-    # its default button: setup changes the page as it takes the key, so the
-    # second key reaches the second page.
+    # its default button, each once its page is up: a busy machine may take
+    # the second key before the page has changed.
     window = desktop.wait_window(SETUP_TITLE, "setup's licence page", alive=alive)
     desktop.activate(window)
-    desktop.key("Return", "Return")
+    desktop.key("Return")
+    window = desktop.wait_window(SETUP_TITLE + ": Installation Folder$", "setup's folder page",
+                                 alive=alive)
+    desktop.activate(window)
+    desktop.key("Return")
     # The question, a second window with the setup's title, in front of it.
     wait_for("setup's question whether to end Brisvane",
              lambda: alive() or len(desktop.windows(SETUP_TITLE)) == 2)
