@@ -32,6 +32,7 @@ import os
 import random
 import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -54,6 +55,27 @@ class Session:
 
     def __init__(self, local_hour):
         self.tmp = tempfile.mkdtemp(prefix="brisvane-bench-")
+        self.children = []  # every program started, stopped at the end
+        # An X server started at the same moment elsewhere on the machine may
+        # take the same display number, and this one then ends: start anew.
+        for _ in range(5):
+            number = self.StartXvfb()
+            try:
+                xdisplay.Display(":" + number).close()
+                break
+            except Exception:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        else:
+            sys.exit("bench: no X server would start")
+        self.openbox = None
+        try:
+            self.Start(number, local_hour)
+        except BaseException:
+            self.close()
+            raise
+
+    def StartXvfb(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-dpi", "96",
@@ -62,13 +84,7 @@ class Session:
         os.close(write_end)
         number = os.read(read_end, 16).decode().strip()
         os.close(read_end)
-        self.children = []  # every program started, stopped at the end
-        self.openbox = None
-        try:
-            self.Start(number, local_hour)
-        except BaseException:
-            self.close()
-            raise
+        return number
 
     def Start(self, number, local_hour):
         self.name = ":" + number
@@ -85,6 +101,17 @@ class Session:
             "XDG_CONFIG_HOME": os.path.join(home, ".config"), "XDG_RUNTIME_DIR": runtime,
             "TZ": self.tz, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb",
         }
+        # A session bus, as a desktop has: without one, Qt's accessibility
+        # bridge has libdbus start a bus of its own at every start-up.
+        read_end, write_end = os.pipe()
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end],
+            pass_fds=[write_end], env=self.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self.children.append(self.bus)
+        os.close(write_end)
+        with os.fdopen(read_end) as address:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = address.readline().strip()
         os.environ["TZ"] = self.tz
         time.tzset()
         self.openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -405,6 +432,8 @@ def main():
     print("load average at the start: %.1f %.1f %.1f on %d cores" % (*os.getloadavg(),
                                                                     os.cpu_count()))
 
+    # Stopped by a signal, the bench still stops all it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("bench: stopped"))
     session = Session(local_hour=15)
     try:
         stamps = WriteSettings(session)
