@@ -13,7 +13,9 @@ run, on an X server of its own (Xvfb) with openbox:
   unfocused (another window active), and armed with the alert in front;
 - how long after each second's turn the clock display changes on the screen,
   seen by this script as the X server's damage reports on the window;
-- start-up time (start to the window on the screen) and resident memory;
+- start-up time (from the start to the X server's map of the main window,
+  read as it comes on this script's own X connection), resident memory and
+  private memory (what no other process shares);
 - the ring: an alarm set a few seconds ahead, started at random phases of the
   second, and when the stand-in player starts after the alarm's time, with the
   display's change on the ring's second.
@@ -22,9 +24,12 @@ Build with the benchmarks on (scripts/test.sh does), install BENCH_PACKAGES
 of scripts/packages.sh, then run Debian's python (which has python3-xlib):
 
     /usr/bin/python3 bench/wakeups.py [--build build] [--before OLD/app/brisvane]
+        [--no-mitshm]
 
 It prints one table: every figure of the program, and of an earlier build if
-given, beside the bare window's, with their ratios.
+given, beside the bare window's, with their ratios; with --no-mitshm the
+program and the bare window with QT_XCB_NO_MITSHM=1 as well, each against
+the other.
 """
 
 import argparse
@@ -413,6 +418,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build", help="the build folder")
     parser.add_argument("--before", help="an earlier build's program, measured beside")
+    parser.add_argument("--other", action="append", default=[], metavar="NAME=PROGRAM",
+                        help="another build's program, such as one with a change tried out")
     parser.add_argument("--no-mitshm", action="store_true",
                         help="measure the program and the bare window with QT_XCB_NO_MITSHM=1 too")
     parser.add_argument("--seconds", type=float, default=5, help="each measuring window")
@@ -426,6 +433,9 @@ def main():
     commands = {"program": ([program], {})}
     if args.before:
         commands["before"] = ([args.before], {})
+    for other in args.other:
+        name, _, path = other.partition("=")
+        commands[name] = ([path], {})
     if args.no_mitshm:
         commands["program-noshm"] = ([program], noshm)
     keys = list(commands)  # the programs; the bare windows are the references

@@ -14,6 +14,9 @@ does on Linux:
   this script's;
 - resident and private memory of the program's process a little later.
 
+Both programs are measured stripped, as the program ships (installer/): wine
+reads a program's debug sections into memory with the rest.
+
 The wine session (its server and its desktop, kept open by the desktop
 keeper) runs throughout, as on a desktop where wine is already in use, and
 the two programs start in turn, so that what else the machine does weighs
@@ -70,12 +73,23 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build-win", help="the Windows build folder")
     parser.add_argument("--starts", type=int, default=10, help="start-ups of each")
+    parser.add_argument("--unstripped", action="store_true",
+                        help="measure the build's programs as they are, debug sections included")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    programs = {"program": (os.path.join(build, "brisvane.exe"), "Brisvane"),
-                "bare": (os.path.join(build, "bare_window.exe"), "Bare window")}
     keeper = os.path.join(build, "bench_desktop_keeper.exe")
     state = os.path.join(build, "bench-wine")
+    programs = {}
+    for key, name, title in (("program", "brisvane.exe", "Brisvane"),
+                             ("bare", "bare_window.exe", "Bare window")):
+        exe = os.path.join(build, name)
+        if not args.unstripped:
+            stripped = os.path.join(state, "stripped")
+            os.makedirs(stripped, exist_ok=True)
+            subprocess.run(["x86_64-w64-mingw32-strip", "-o", os.path.join(stripped, name), exe],
+                           check=True)
+            exe = os.path.join(stripped, name)
+        programs[key] = (exe, title)
     print("load average at the start: %.1f %.1f %.1f on %d cores" % (*os.getloadavg(),
                                                                     os.cpu_count()))
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("bench: stopped"))
