@@ -15,7 +15,7 @@ run, on an X server of its own (Xvfb) with openbox:
   seen by this script as the X server's damage reports on the window;
 - start-up time (from the start to the X server's map of the main window,
   read as it comes on this script's own X connection), resident memory and
-  private memory (what no other process shares);
+  the private memory the program has written;
 - the ring: an alarm set a few seconds ahead, started at random phases of the
   second, and when the stand-in player starts after the alarm's time, with the
   display's change on the ring's second.
@@ -249,15 +249,17 @@ def ContextSwitches(pid):
 
 
 def Memory(pid):
-    """Resident and private (not shared with any other process) memory, MiB."""
+    """Resident memory, and the private memory the process has written itself
+    (its heap, stacks and relocated data), MiB. Clean private pages are left
+    out: they are files that no other process happens to map at the moment,
+    such as Qt's libraries while no other Qt program runs."""
     fields = {}
     with open("/proc/%d/smaps_rollup" % pid) as rollup:
         for line in rollup:
             parts = line.split()
             if len(parts) == 3 and parts[2] == "kB":
                 fields[parts[0].rstrip(":")] = int(parts[1])
-    private = fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
-    return fields.get("Rss", 0) / 1024, private / 1024
+    return fields.get("Rss", 0) / 1024, fields.get("Private_Dirty", 0) / 1024
 
 
 class Watched:
@@ -557,7 +559,7 @@ def main():
         Row("resident memory MiB, median", [statistics.median(m[0] for m in memory[key])
                                            for key in keys],
             {r: statistics.median(m[0] for m in memory[r]) for r in references})
-        Row("private memory MiB, median", [statistics.median(m[1] for m in memory[key])
+        Row("private written memory MiB, median", [statistics.median(m[1] for m in memory[key])
                                           for key in keys],
             {r: statistics.median(m[1] for m in memory[r]) for r in references})
         Row("ring: player start after the alarm, s, min-max",

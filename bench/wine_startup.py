@@ -12,7 +12,8 @@ does on Linux:
 - start-up: from starting the program through cmake/wine-run.sh to the X
   server's map of its main window, seen as it comes on an X connection of
   this script's;
-- resident and private memory of the program's process a little later.
+- resident memory, and the private memory it has written, of the program's
+  process a little later.
 
 Both programs are measured stripped, as the program ships (installer/): wine
 reads a program's debug sections into memory with the rest.
@@ -112,7 +113,7 @@ def main():
                       "program/bare"))
         rows = (("start-up ms to the first map, median of %d" % args.starts, lambda r: r[0]),
                 ("resident memory MiB, median", lambda r: r[1][0]),
-                ("private memory MiB, median", lambda r: r[1][1]))
+                ("private written memory MiB, median", lambda r: r[1][1]))
         for label, pick in rows:
             ours = statistics.median(pick(r) for r in results["program"])
             bare = statistics.median(pick(r) for r in results["bare"])
