@@ -10,6 +10,9 @@ namespace brisvane::platform {
 
 QtPlatformChoice::QtPlatformChoice([[maybe_unused]] DesktopSession session) {
 #ifndef Q_OS_WIN
+    if (!qEnvironmentVariableIsSet(kNoSharedImages)) {
+        choseNoSharedImages_ = qputenv(kNoSharedImages, "1");
+    }
     userHadIt_ = qEnvironmentVariableIsSet(kVariable);
     userValue_ = qgetenv(kVariable);
     // An empty value is no choice: Qt takes its default for it.
@@ -25,6 +28,10 @@ QtPlatformChoice::QtPlatformChoice([[maybe_unused]] DesktopSession session) {
 }
 
 void QtPlatformChoice::Withdraw() {
+    if (choseNoSharedImages_) {
+        choseNoSharedImages_ = false;
+        qunsetenv(kNoSharedImages);
+    }
     if (!chose_) return;
     chose_ = false;
     if (userHadIt_) {

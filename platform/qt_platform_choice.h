@@ -32,6 +32,12 @@ public:
     static constexpr char kVariable[] = "QT_QPA_PLATFORM";
     static constexpr char kPreferred[] = "xcb;wayland";
     static constexpr char kWaylandOnly[] = "wayland";
+    // On X11 the program's updates are small (a clock label, the entry's
+    // cursor), and each one pushed through shared memory wakes Qt's X thread
+    // once more for its completion: without it, an idle focused window wakes
+    // about a third as often (measured: 6.0 against 2.1 times a second), and
+    // the full-screen alert paints as fast. Asked for unless the user chose.
+    static constexpr char kNoSharedImages[] = "QT_XCB_NO_MITSHM";
 
     // Asks for the platforms the session offers unless the user chose;
     // made before the application object, which reads the choice.
@@ -44,12 +50,13 @@ public:
     // missing and ends instead, before the application object is made.
     bool Found() const { return found_; }
 
-    // Puts QT_QPA_PLATFORM back as the user had it, once the application
-    // object exists, so the programs this one starts (the player, the
-    // browser) do not inherit the program's own choice.
+    // Puts QT_QPA_PLATFORM (and QT_XCB_NO_MITSHM) back as the user had it,
+    // once the application object exists, so the programs this one starts
+    // (the player, the browser) do not inherit the program's own choice.
     void Withdraw();
 
 private:
+    bool choseNoSharedImages_ = false;
     bool found_ = true;
     bool chose_ = false;
     bool userHadIt_ = false;

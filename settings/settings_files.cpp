@@ -9,7 +9,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <sstream>
 #include <system_error>
 
 #ifdef _WIN32
@@ -99,6 +102,13 @@ fs::path DefaultSettingsFolder() {
     const passwd* user = ::getpwuid(::getuid());
     return user != nullptr ? SettingsFolderFrom(nullptr, nullptr, user->pw_dir) : fs::path();
 #endif
+}
+
+SavedSettings SettingsStore::LoadSettings() const {
+    std::ostringstream notices;
+    SavedSettings saved = LoadSettings(notices);
+    if (!notices.str().empty()) std::fputs(notices.str().c_str(), stderr);
+    return saved;
 }
 
 SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <iostream>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -78,8 +78,11 @@ public:
     // Reads the four files, never throwing, and sweeps what cut-short saves
     // left. A player folder and file name that do not name the saved location
     // (a player save cut short) load as empty, so no program starts from half
-    // of a choice; `notices` is told why.
-    SavedSettings LoadSettings(std::ostream& notices = std::cerr) const;
+    // of a choice; `notices` is told why, standard error by default. (No
+    // <iostream> here: its start-up, run in every program that includes it,
+    // costs the program a quarter of a megabyte of memory.)
+    SavedSettings LoadSettings() const;
+    SavedSettings LoadSettings(std::ostream& notices) const;
 
     // Everything before the first CR or LF, NULs included. The empty text for
     // a line longer than kMaxSettingLength, a missing or unreadable file,

@@ -81,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"OffscreenWithNoDesktop", "offscreen", kNothing, "offscreen", true}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
+// Images go to the X server without shared memory while the application
+// object is made, unless the user said otherwise; afterwards the user's own
+// value, or its absence, is back.
+TEST(QtPlatformChoiceImages, NoSharedMemoryUnlessTheUserChose) {
+    const auto value = []() -> std::optional<std::string> {
+        if (!qEnvironmentVariableIsSet(QtPlatformChoice::kNoSharedImages)) return std::nullopt;
+        return qgetenv(QtPlatformChoice::kNoSharedImages).toStdString();
+    };
+    for (const std::optional<std::string>& user :
+         {std::optional<std::string>(), std::optional<std::string>("0"),
+          std::optional<std::string>("")}) {
+        SCOPED_TRACE(user ? "\"" + *user + "\"" : "unset");
+        testing::ScopedEnvironment environment;
+        environment.Set(QtPlatformChoice::kNoSharedImages, user);
+        QtPlatformChoice choice(kX11);
+        EXPECT_EQ(value(), user ? user : std::optional<std::string>("1"));
+        choice.Withdraw();
+        EXPECT_EQ(value(), user);
+    }
+}
+
 // A Unix socket that listens until the object ends; `abstract` puts it in
 // Linux's abstract namespace, as X servers do.
 class ListeningSocket {
