@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -226,7 +227,10 @@ TEST_P(SingleInstanceTest, StartsAtOnceFindOneFirst) {
                 }
                 if (!problem.isEmpty()) ++problems;
                 decided.release();
-                end.acquire();
+                // The first serves the later starts as the program does, from
+                // its event loop: a pipe takes its next client only there.
+                QEventLoop loop;
+                while (!end.tryAcquire(1, 5)) loop.processEvents();
             }));
         }
         for (auto& thread : threads) thread->start();
