@@ -209,7 +209,9 @@ def test_uninstall_fails_and_keeps_everything_when_the_program_does_not_end(inst
     done = installation.wine.run(os.path.join(installation.folder, "uninstall.exe"), "/S",
                                  r"_?=C:\Program", r"Files\Brisvane", check=False)
     assert "refused" in installation.recorded(), "the uninstaller did not ask the running program to quit"
-    assert done.returncode == 2, f"the uninstaller ended with status {done.returncode}"
+    assert done.returncode == 2, (f"the uninstaller ended with status {done.returncode}; the program "
+                                  f"{'is still' if os.path.isfile(installation.program) else 'is no longer'} "
+                                  f"there, the stand-in recorded {installation.recorded()}")
     assert os.path.isfile(installation.program), "the uninstaller removed the running program"
     assert installation.registered(), "the uninstaller left brisvane.exe without its uninstall entry"
     assert os.path.isfile(installation.shortcut), "the uninstaller took the shortcut of the kept program"
