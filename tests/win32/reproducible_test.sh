@@ -44,7 +44,7 @@ for clone in one two; do
         export SOURCE_DATE_EPOCH
         cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DBRISVANE_WITH_QT=ON \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
             -DBRISVANE_BENCHMARKS=OFF
         cmake --build build -j"$(nproc)" --target brisvane_downloads
     ) >"$work/$clone.log" 2>&1 || fail "the build failed in clone $clone (log: $work/$clone.log)"
