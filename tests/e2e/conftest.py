@@ -500,6 +500,12 @@ class Brisvane:
             self.accessible.wait(f'text "Enter Alarm Time" = {quoted(text)} [',
                                  f"the typed {text!r} in the entry box")
             return
+        # The box has the keyboard once its cursor shows: a key typed before
+        # that, while the program is still taking the focus, is lost, and the
+        # focus's own change to the box would pass for it.
+        if harness.ink_columns(self.entry_picture()) == 0:
+            wait_for("the entry box's cursor to show", lambda: self.require_running() and
+                     harness.ink_columns(self.entry_picture()) > 0)
         before = self.entry_picture()
         for index, key in enumerate(text):
             self.desktop.type(key)

@@ -455,6 +455,15 @@ def changed_columns(before, after):
     return sum(1 for x in range(w) if any(values[x, y] > 24 for y in range(h)))
 
 
+def ink_columns(picture):
+    """How many columns of a picture of the entry box hold ink: a pixel
+    darker than mid grey, as its text and its cursor are on its white."""
+    grey = picture.convert("L")
+    w, h = grey.size
+    values = grey.load()
+    return sum(1 for x in range(w) if any(values[x, y] < 128 for y in range(h)))
+
+
 def count_colour(image, x, y, w, h, condition):
     """How many pixels of the rectangle satisfy condition(r, g, b)."""
     return sum(n for n, (r, g, b) in image.crop((x, y, x + w, y + h)).getcolors(w * h)
