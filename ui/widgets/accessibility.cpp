@@ -20,9 +20,41 @@
 namespace brisvane::ui {
 namespace {
 
+// A text that a reader reads but cannot change: what the control shows, with
+// no selection and no cursor. Where each character lies is left to the
+// control that draws it.
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    QString text(int startOffset, int endOffset) const override {
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    virtual QString Shown() const = 0;
+};
+
 // A display: a read-only text named by its caption, whose value a reader
 // speaks when Tab reaches it (a reader speaks a label's name alone).
-class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class DisplayAccessible : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit DisplayAccessible(DisplayLabel* display)
         : QAccessibleWidget(display, QAccessible::EditableText) {}
@@ -38,27 +70,14 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    using ReadOnlyText::text;
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return Shown();
         return QAccessibleWidget::text(kind);
     }
 
-    // The text, read only: no selection and no cursor; each character's
-    // place on the screen, as the label draws it, for a reader's review.
-    QString text(int startOffset, int endOffset) const override {
-        return Shown().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(Shown().size()); }
-    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
-    void removeSelection(int /*selectionIndex*/) override {}
-    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int /*position*/) override {}
+    // Each character's place on the screen, as the label draws it, for a
+    // reader's review.
     QRect characterRect(int offset) const override {
         if (offset < 0 || offset >= characterCount()) return {};
         const QRect local = LocalCharacterRect(offset);
@@ -71,16 +90,12 @@ public:
         }
         return -1;
     }
-    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
-    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+
+protected:
+    QString Shown() const override { return Label().text(); }
 
 private:
     const QLabel& Label() const { return *static_cast<const QLabel*>(widget()); }
-    QString Shown() const { return Label().text(); }
 
     // Where the label draws one line of plain text in its contents, by its
     // alignment, in the label's own coordinates.
@@ -106,7 +121,7 @@ private:
 // drive it shows, read as its text too. A reader learns a drop-down list's
 // value from its selected item or, without items, from its text; Qt 6.4
 // gives it neither before the list has first dropped down.
-class DriveListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class DriveListAccessible : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit DriveListAccessible(DriveList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {
         addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
@@ -117,6 +132,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    using ReadOnlyText::text;
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return Shown();
         return QAccessibleWidget::text(kind);
@@ -133,33 +149,11 @@ public:
         QAccessibleWidget::doAction(actionName);
     }
 
-    // The text, read only: no selection and no cursor.
-    QString text(int startOffset, int endOffset) const override {
-        return Shown().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(Shown().size()); }
-    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
-    void removeSelection(int /*selectionIndex*/) override {}
-    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
-    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
-    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+protected:
+    QString Shown() const override { return List().currentText(); }
 
 private:
     DriveList& List() const { return *static_cast<DriveList*>(widget()); }
-    QString Shown() const { return List().currentText(); }
 };
 
 // A line edit read as Qt's own is (Qt 6.4's QAccessibleLineEdit, which is
