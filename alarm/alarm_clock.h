@@ -45,7 +45,6 @@ public:
     // The program ends: the timer stops, no signal comes any more, and an
     // armed alarm counts as taken off.
     void Stop();
-    bool Stopped() const { return stopped_; }
 
     // "Set Alarm": arms the alarm from the entry box's text and the AM/PM
     // choice, or takes it off when the text is no time. A failure of what the

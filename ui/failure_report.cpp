@@ -31,14 +31,6 @@ bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
     return false;
 }
 
-void DeferredFailures::Run(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        pending_.append(FailureText(std::current_exception()));
-    }
-}
-
 void DeferredFailures::Add(const QString& report) { pending_.append(report); }
 
 void DeferredFailures::ReportAll(QWidget* parent, const desktop::MessageBox& messages) {

@@ -32,9 +32,7 @@ bool RunReportingFailures(QWidget* parent, const desktop::MessageBox& messages,
 // event loop before the ring had finished.
 class DeferredFailures {
 public:
-    // Runs a step; a failure escaping it is kept and the caller goes on.
-    void Run(const std::function<void()>& step);
-    // Keeps a report of a failure that a step found itself.
+    // Keeps the report of a failure of one of the ring's steps.
     void Add(const QString& report);
     // Reports what was kept, oldest first, and forgets it.
     void ReportAll(QWidget* parent, const desktop::MessageBox& messages);
