@@ -15,7 +15,6 @@
 
 #include <QPointer>
 
-#include <memory>
 
 namespace brisvane::app {
 
