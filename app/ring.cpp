@@ -15,7 +15,6 @@
 
 #include <QPointer>
 
-
 namespace brisvane::app {
 
 Ring::Ring(AlarmClock& alarm, ui::MainWindow& window, const ProgramServices& services,
