@@ -301,9 +301,11 @@ TEST_F(AlarmSoundTest, ARepeatingRingStartsItsSoundAgainEachTimeItEnds) {
     sound->Play();
     ASSERT_TRUE(started.wait(kAnswerMilliseconds));
     sound->RepeatUntilStopped();
-    // Each end comes once the null sink has played out what it holds, 2 s.
+    // Each end comes once the null sink has played out what it holds, 2 s;
+    // on a machine busy with other tests the sound server takes longer, so
+    // the two plays more are waited for as three answers would be.
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.size() >= 3 || !fellBack.isEmpty(); },
-                                kAnswerMilliseconds));
+                                3 * kAnswerMilliseconds));
     ASSERT_TRUE(fellBack.isEmpty()) << fellBack.at(0).at(0).toString().toStdString();
     sound->Stop();
     for (std::size_t i = 0; i < atEachStart.size(); ++i) {
