@@ -103,6 +103,9 @@ from harness import (ALERT_TITLE, BACK_AT, ENTRY_INSIDE, EXIT_AT, MAIN_TITLE, SE
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP_STATUS = 77
+# How many times a text is typed into the entry box before a wrong one it
+# holds fails the scenario.
+TYPING_ATTEMPTS = 3
 
 # What the diagnosis of a failure reads.
 _state = {}
@@ -405,6 +408,7 @@ class Brisvane:
         # The accessibility tree when the scenario reads one (the fixture
         # sets it): then typed text is read back from it.
         self.accessible = None
+        self._clipboard = None
         self.cwd = sandbox.work
         # QT_SCALE_FACTOR the program runs with: its client area is that many
         # times 225 px high.
@@ -453,6 +457,8 @@ class Brisvane:
     def cleanup(self):
         for proc in self.runs:
             self.processes.stop(proc)
+        if self._clipboard is not None:
+            self._clipboard.close()
         # A preloaded libfaketime keeps shared memory named after the process,
         # which a killed program leaves behind.
         for proc in self.runs:
@@ -488,12 +494,12 @@ class Brisvane:
 
     def type_in_entry(self, text):
         """Types text into the entry box, which has the keyboard focus, and
-        returns once the box holds it. Keys reach a busy program late, a
-        click may overtake them under wine, so the next step waits: for
-        the box's text in the accessibility tree when the scenario reads
-        one, else for the box's pixels to change after each key, a key at a
-        time (with no tree, as under wine, the pixels are the one record of
-        what the program took)."""
+        returns once the box holds exactly that. Keys reach a busy program
+        late, a click may overtake them under wine, and a loaded wine may
+        lose a key or its Shift, so the next step waits for the box's text:
+        in the accessibility tree when the scenario reads one, else as the
+        box copies it to the clipboard (Ctrl+A, Ctrl+C), with the text typed
+        again over a wrong one."""
         if self.accessible is not None:
             self.desktop.type(text)
             from accessible_tree import quoted
@@ -501,33 +507,53 @@ class Brisvane:
                                  f"the typed {text!r} in the entry box")
             return
         # The box has the keyboard once its cursor shows: a key typed before
-        # that, while the program is still taking the focus, is lost, and the
-        # focus's own change to the box would pass for it.
+        # that, while the program is still taking the focus, is lost.
         if harness.ink_columns(self.entry_picture()) == 0:
             wait_for("the entry box's cursor to show", lambda: self.require_running() and
                      harness.ink_columns(self.entry_picture()) > 0)
-        before = self.entry_picture()
-        for index, key in enumerate(text):
-            self.desktop.type(key)
-            before = wait_for(f"{key!r}, key {index + 1} of {text!r}, to show in the entry box",
-                              lambda: self._entry_changed_from(before))
-        # What the box showed, for a failure's diagnosis.
-        before.save(os.path.join(self.artifacts, "entry-typed.png"))
-        harness.log(f"{text!r} typed, each key seen in the entry box (entry-typed.png)")
+        for attempt in range(1, TYPING_ATTEMPTS + 1):
+            self.desktop.type(text)
+            held = self.entry_text()
+            if held == text:
+                break
+            if attempt == TYPING_ATTEMPTS:
+                self.entry_picture().save(os.path.join(self.artifacts, "entry-typed.png"))
+                fail(f"the entry box held {held!r} after typing {text!r} {attempt} times (entry-typed.png)")
+            harness.log(f"the entry box holds {held!r} after typing {text!r} (attempt {attempt}):"
+                        " typing it again over all of it")
+            self.desktop.key("ctrl+a")  # what is typed next replaces it
+        harness.log(f"{text!r} typed, and read back from the entry box")
+
+    def entry_text(self):
+        """The entry box's text, as it copies it to the clipboard. The keys
+        are pressed again while no copy comes, since they may be lost too;
+        the box is then left as it was, its text not selected."""
+        clipboard = self.clipboard()
+        takes = clipboard.taken_count()
+        harness.press_until(self.desktop, ("ctrl+a", "ctrl+c"), "the entry box's copy to the clipboard",
+                            lambda: self.require_running() and clipboard.taken_count() > takes)
+        held = clipboard.text()
+        harness.press_until(self.desktop, ("End",), "the entry box's text no longer selected",
+                            lambda: self.require_running() and self._selection_pixels() == 0)
+        return held
+
+    def _selection_pixels(self):
+        """How many pixels of the entry box show a selection: its highlight
+        is the one colour there, the text and the cursor being black or
+        grey on white."""
+        picture = self.entry_picture()
+        w, h = picture.size
+        return harness.count_colour(picture, 0, 0, w, h, lambda r, g, b: max(r, g, b) - min(r, g, b) > 60)
+
+    def clipboard(self):
+        if self._clipboard is None:
+            self._clipboard = harness.Clipboard(os.environ["DISPLAY"])
+        return self._clipboard
 
     def entry_picture(self):
         """The inside of the entry box as the screen shows it."""
         x, y, w, h = (value * self.scale for value in ENTRY_INSIDE)
         return self.desktop.picture(self.main_x + x, self.main_y + self.menu_bar + y, w, h)
-
-    def _entry_changed_from(self, before):
-        """The entry box's picture when it differs from before in more than
-        its blinking cursor (a column, as wide as the scale), else None.
-        Each key changes more: the text is centred, so it moves as a key
-        adds a character, and the new one is drawn."""
-        self.require_running()
-        now = self.entry_picture()
-        return now if harness.changed_columns(before, now) > 2 * self.scale else None
 
     def arm_before_six_thirty(self):
         """Starts the program at 6:29:40 by the faked clock, arms 6:30 and

@@ -95,6 +95,21 @@ def wait_for(what, predicate, timeout=None):
         time.sleep(POLL)
 
 
+def press_until(desktop, keys, what, done):
+    """Presses keys until done() is true: again each time a share of the
+    deadline passes without it, since a loaded wine may lose a key."""
+    __tracebackhide__ = True
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        desktop.key(*keys)
+        try:
+            return wait_for(what, done, timeout=min(TIMEOUT / 3, max(deadline - time.monotonic(), POLL)))
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+            log(f"pressed {' '.join(keys)} again: no sign yet of {what}")
+
+
 def tool(name, package):
     """The path of a program the scenario needs; fails naming its package."""
     path = shutil.which(name)
@@ -231,6 +246,71 @@ def no_key_repeat(conn):
     "6:30" could reach the program as "66:30"."""
     conn.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
     conn.sync()
+
+
+class Clipboard:
+    """The X clipboard, read as another program on the desktop would paste
+    it. A connection of its own keeps its events apart from the harness's.
+    The XFixes extension tells each time a program takes the clipboard, as
+    Qt and wine do at every copy, so a read after a copy never returns what
+    an earlier copy left."""
+
+    def __init__(self, display_name):
+        from Xlib.ext import xfixes
+        self.conn = xdisplay.Display(display_name)
+        self.conn.xfixes_query_version()
+        self.window = self.conn.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.selection = self.conn.intern_atom("CLIPBOARD")
+        self.utf8 = self.conn.intern_atom("UTF8_STRING")
+        self.property = self.conn.intern_atom("BRISVANE_E2E_PASTE")
+        self.conn.xfixes_select_selection_input(self.window, self.selection,
+                                                xfixes.XFixesSetSelectionOwnerNotifyMask)
+        self.conn.sync()
+        self.takes = 0
+        self.xfixes_event = self.conn.extension_event.SetSelectionOwnerNotify
+
+    def _read_events(self):
+        """Takes the events that have come; returns the paste's answer
+        when one has (a SelectionNotify), else None."""
+        answer = None
+        while self.conn.pending_events():
+            event = self.conn.next_event()
+            if (event.type, getattr(event, "sub_code", None)) == self.xfixes_event:
+                self.takes += 1
+            elif event.type == X.SelectionNotify:
+                answer = event
+        return answer
+
+    def close(self):
+        self.conn.close()
+
+    def taken_count(self):
+        """How many times a program has taken the clipboard so far."""
+        self._read_events()
+        return self.takes
+
+    def text(self, timeout=5):
+        """The clipboard's text, or None when no program holds any."""
+        self._read_events()
+        self.window.convert_selection(self.selection, self.utf8, self.property, X.CurrentTime)
+        self.conn.flush()
+        deadline = time.monotonic() + timeout
+        while True:
+            answer = self._read_events()
+            if answer is not None:
+                break
+            if time.monotonic() > deadline:
+                fail(f"the program that holds the clipboard did not hand its text over within {timeout:g} s")
+            time.sleep(POLL)
+        if answer.property == X.NONE:
+            return None
+        value = self.window.get_full_property(self.property, X.AnyPropertyType)
+        self.window.delete_property(self.property)
+        self.conn.flush()
+        if value is None:
+            return None
+        data = value.value
+        return data.decode("utf-8", errors="replace") if isinstance(data, bytes) else str(data)
 
 
 class Desktop:
@@ -443,16 +523,6 @@ class Desktop:
         if path:
             image.save(path)
         return image
-
-
-def changed_columns(before, after):
-    """How many columns of two pictures of the same size differ, by more
-    than a shade, in a pixel or more."""
-    from PIL import ImageChops
-    difference = ImageChops.difference(before, after).convert("L")
-    w, h = difference.size
-    values = difference.load()
-    return sum(1 for x in range(w) if any(values[x, y] > 24 for y in range(h)))
 
 
 def ink_columns(picture):
