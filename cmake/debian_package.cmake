@@ -45,9 +45,10 @@ chose. While an alarm is armed, it keeps the machine from idling into sleep.")
 # platform plugin, xcb, itself). Besides them: Qt's other platform plugins,
 # which libqt6gui6 only recommends, so that an install without recommends
 # offers the same platforms as one with them; the fonts its windows name (Arial's stand-in Liberation Sans); and xdg-open, which
-# opens the homepage in the user's web browser.
+# opens the homepage in the user's web browser; and libcanberra, which the
+# program opens at its first ring rather than links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, xdg-utils, libcanberra0")
 # libcanberra's PulseAudio backend, through which PulseAudio and PipeWire
 # desktops play the alarm sound (the sound theme comes with libcanberra).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse")

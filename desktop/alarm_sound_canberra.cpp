@@ -4,11 +4,12 @@
 
 #include "desktop/alarm_sound.h"
 
+#include "desktop/canberra_calls.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <canberra.h>
-
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -37,6 +38,14 @@ public:
     ~Player() override { Close(); }
 
     void Play(quint64 ring) {
+        if (!calls_) {
+            QString error;
+            calls_ = LoadCanberra(QString::fromLatin1(kCanberraLibrary), &error);
+            if (!calls_) {
+                emit failed(ring, error);
+                return;
+            }
+        }
         const int result = Start(ring);
         if (result == CA_SUCCESS) {
             emit started(ring);
@@ -45,13 +54,13 @@ public:
         // A context whose server went away stays broken: the next ring
         // connects afresh.
         Close();
-        emit failed(ring, QString::fromUtf8(ca_strerror(result)));
+        emit failed(ring, QString::fromUtf8(calls_->strerror(result)));
     }
 
     // Ends every sound of this context's that still plays.
     void Cancel() {
         if (context_ == nullptr) return;
-        for (const quint32 id : std::exchange(playing_, {})) ca_context_cancel(context_, id);
+        for (const quint32 id : std::exchange(playing_, {})) calls_->contextCancel(context_, id);
     }
 
 signals:
@@ -78,12 +87,12 @@ private:
         const QByteArray name = applicationName_.toUtf8();
         const QByteArray id = applicationId_.toUtf8();
         if (context_ == nullptr) {
-            if (const int result = ca_context_create(&context_); result != CA_SUCCESS) {
+            if (const int result = calls_->contextCreate(&context_); result != CA_SUCCESS) {
                 context_ = nullptr;
                 return result;
             }
             // The connection's own properties, as the sound server lists its clients.
-            if (const int result = ca_context_change_props(
+            if (const int result = calls_->contextChangeProps(
                     context_, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID,
                     id.constData(), CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
                 result != CA_SUCCESS) {
@@ -91,7 +100,8 @@ private:
             }
         }
         ca_proplist* properties = nullptr;
-        if (const int result = ca_proplist_create(&properties); result != CA_SUCCESS) return result;
+        if (const int result = calls_->proplistCreate(&properties); result != CA_SUCCESS)
+            return result;
         const std::pair<const char*, const char*> values[] = {
             {CA_PROP_EVENT_ID, kEventId},
             // An alarm, which a desktop's volume for event sounds does not govern.
@@ -102,26 +112,28 @@ private:
         };
         int result = CA_SUCCESS;
         for (const auto& [key, value] : values) {
-            if (result == CA_SUCCESS) result = ca_proplist_sets(properties, key, value);
+            if (result == CA_SUCCESS) result = calls_->proplistSets(properties, key, value);
         }
         // The ring is the sound's id, which its end names.
         const auto soundId = static_cast<quint32>(ring);
         if (result == CA_SUCCESS) {
-            result = ca_context_play_full(context_, soundId, properties, &Player::Ended, this);
+            result = calls_->contextPlayFull(context_, soundId, properties, &Player::Ended, this);
         }
-        ca_proplist_destroy(properties);
+        calls_->proplistDestroy(properties);
         if (result == CA_SUCCESS) playing_.insert(soundId);
         return result;
     }
 
     void Close() {
-        if (context_ != nullptr) ca_context_destroy(context_);
+        if (context_ != nullptr) calls_->contextDestroy(context_);
         context_ = nullptr;
         playing_.clear();
     }
 
     const QString applicationName_;
     const QString applicationId_;
+    // Loaded at the first ring.
+    std::optional<CanberraCalls> calls_;
     ca_context* context_ = nullptr;
     std::set<quint32> playing_;
 };

@@ -96,6 +96,14 @@ xcb_plugin=$(dpkg-query -S '*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null | he
 [ -n "$xcb_plugin" ] || fail "no installed package holds Qt's xcb platform plugin"
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -qx "$xcb_plugin" ||
     fail "the package does not depend on $xcb_plugin, which holds Qt's xcb platform plugin"
+# The program links no Qt Network, which Linux does without, and no
+# libcanberra, which it opens at its first ring: the package names that one.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libQt6Network libcanberra; do
+    ! grep -q "^$library\." <<<"$needed" || fail "$program links $library: $(tr '\n' ' ' <<<"$needed")"
+done
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -qx libcanberra0 ||
+    fail "the package does not depend on libcanberra0, which the program opens for the ring's sound"
 dpkg-query -L "$package" | sort >"$artifacts/installed-paths.txt"
 files=()
 while read -r path; do
