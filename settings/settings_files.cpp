@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
-#include <sstream>
 #include <system_error>
 
 #ifdef _WIN32
@@ -105,13 +103,13 @@ fs::path DefaultSettingsFolder() {
 }
 
 SavedSettings SettingsStore::LoadSettings() const {
-    std::ostringstream notices;
+    std::string notices;
     SavedSettings saved = LoadSettings(notices);
-    if (!notices.str().empty()) std::fputs(notices.str().c_str(), stderr);
+    if (!notices.empty()) std::fputs(notices.c_str(), stderr);
     return saved;
 }
 
-SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
+SavedSettings SettingsStore::LoadSettings(std::string& notices) const {
     if (!folder_.empty()) {
         RemoveLeftoverTemporaries(
             folder_, {kSongFile, kPlayerLocationFile, kPlayerDirFile, kPlayerFileFile});
@@ -120,9 +118,9 @@ SavedSettings SettingsStore::LoadSettings(std::ostream& notices) const {
                         ReadSetting(kPlayerDirFile), ReadSetting(kPlayerFileFile)};
     EndWithSeparator(saved.PlayerDir);
     if (!PlayerMatches(saved)) {
-        notices << "brisvane: the saved player folder \"" << saved.PlayerDir << "\" and file \""
-                << saved.PlayerFile << "\" do not name the saved player \"" << saved.PlayerLocation
-                << "\", as when a save is cut short; no player is set until one is chosen again\n";
+        notices += "brisvane: the saved player folder \"" + saved.PlayerDir + "\" and file \"" +
+                   saved.PlayerFile + "\" do not name the saved player \"" + saved.PlayerLocation +
+                   "\", as when a save is cut short; no player is set until one is chosen again\n";
         saved.PlayerDir.clear();
         saved.PlayerFile.clear();
     }

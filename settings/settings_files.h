@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -79,10 +78,10 @@ public:
     // left. A player folder and file name that do not name the saved location
     // (a player save cut short) load as empty, so no program starts from half
     // of a choice; `notices` is told why, standard error by default. (No
-    // <iostream> here: its start-up, run in every program that includes it,
-    // costs the program a quarter of a megabyte of memory.)
+    // streams here: <iostream>'s start-up, and the C++ locale any stream
+    // builds, each cost the program a quarter of a megabyte or more.)
     SavedSettings LoadSettings() const;
-    SavedSettings LoadSettings(std::ostream& notices) const;
+    SavedSettings LoadSettings(std::string& notices) const;
 
     // Everything before the first CR or LF, NULs included. The empty text for
     // a line longer than kMaxSettingLength, a missing or unreadable file,

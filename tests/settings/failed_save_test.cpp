@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,7 +163,7 @@ TEST_P(FailedPlayerSave, IsReportedAndLeavesOneWholeChoiceOrNone) {
     }
     EXPECT_EQ(NamesIn(settings), kPlayerFiles);
 
-    std::ostringstream notices;
+    std::string notices;
     const SavedSettings loaded = SettingsStore(settings).LoadSettings(notices);
     switch (c.loads) {
         case FailedStepCase::OldChoice:
@@ -176,7 +175,7 @@ TEST_P(FailedPlayerSave, IsReportedAndLeavesOneWholeChoiceOrNone) {
             EXPECT_EQ(loaded.PlayerLocation, "/opt/new/new");
             EXPECT_EQ(loaded.PlayerDir, "");
             EXPECT_EQ(loaded.PlayerFile, "");
-            EXPECT_NE(notices.str().find("do not name the saved player"), std::string::npos);
+            EXPECT_NE(notices.find("do not name the saved player"), std::string::npos);
             break;
         case FailedStepCase::NewChoice:
             EXPECT_EQ(loaded.PlayerLocation, "/opt/new/new");

@@ -21,7 +21,6 @@
 #include <chrono>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,7 +169,7 @@ TEST(KillLoop, APlayerSaveKilledAnywhereLoadsOneWholeChoiceOrNone) {
         ::waitpid(saver, nullptr, 0);
         ++kills;
 
-        std::ostringstream notices;
+        std::string notices;
         const SavedSettings loaded = store.LoadSettings(notices);
         bool whole = false;
         for (const KillLoopPlayer& player : kPlayers) {
@@ -179,7 +178,7 @@ TEST(KillLoop, APlayerSaveKilledAnywhereLoadsOneWholeChoiceOrNone) {
                           loaded.PlayerDir == player.folder && loaded.PlayerFile == player.file);
         }
         const bool none = loaded.PlayerDir.empty() && loaded.PlayerFile.empty() &&
-                          notices.str().find(loaded.PlayerLocation) != std::string::npos;
+                          notices.find(loaded.PlayerLocation) != std::string::npos;
         if (none) ++halves;
         if (!whole && !none && mixed++ == 0) {
             ADD_FAILURE() << "kill " << kills << " loaded the folder " << loaded.PlayerDir.size()

@@ -18,7 +18,6 @@
 #include <future>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -183,20 +182,20 @@ TEST_P(PlayerChoice, IsTakenOnlyWhenTheFolderAndFileNameNameTheLocation) {
     WriteBytes(folder.Path() / kPlayerDirFile, saved.PlayerDir + "\r\n");
     WriteBytes(folder.Path() / kPlayerFileFile, saved.PlayerFile + "\r\n");
 
-    std::ostringstream notices;
+    std::string notices;
     const SavedSettings loaded = SettingsStore(folder.Path()).LoadSettings(notices);
     EXPECT_EQ(loaded.Song, "/music/wake.mp3");
     EXPECT_EQ(loaded.PlayerLocation, saved.PlayerLocation);
     EXPECT_EQ(loaded.PlayerDir, GetParam().kept ? saved.PlayerDir : "");
     EXPECT_EQ(loaded.PlayerFile, GetParam().kept ? saved.PlayerFile : "");
     if (GetParam().kept) {
-        EXPECT_EQ(notices.str(), "");
+        EXPECT_EQ(notices, "");
     } else {
-        EXPECT_EQ(notices.str(), "brisvane: the saved player folder \"" + saved.PlayerDir +
-                                     "\" and file \"" + saved.PlayerFile +
-                                     "\" do not name the saved player \"" + saved.PlayerLocation +
-                                     "\", as when a save is cut short; no player is set until "
-                                     "one is chosen again\n");
+        EXPECT_EQ(notices, "brisvane: the saved player folder \"" + saved.PlayerDir +
+                               "\" and file \"" + saved.PlayerFile +
+                               "\" do not name the saved player \"" + saved.PlayerLocation +
+                               "\", as when a save is cut short; no player is set until "
+                               "one is chosen again\n");
     }
 }
 
@@ -238,7 +237,7 @@ TEST(LoadSettings, TakesAHandWrittenPlayerFolderWithoutItsSeparator) {
         WriteBytes(folder.Path() / kPlayerLocationFile, location + "\n");
         WriteBytes(folder.Path() / kPlayerDirFile, c.folder + "\n");
         WriteBytes(folder.Path() / kPlayerFileFile, "play\n");
-        std::ostringstream notices;
+        std::string notices;
         const SavedSettings loaded = SettingsStore(folder.Path()).LoadSettings(notices);
         EXPECT_EQ(loaded.PlayerDir, c.loaded);
     }
