@@ -289,8 +289,9 @@ class Clipboard:
         self._read_events()
         return self.takes
 
-    def text(self, timeout=5):
+    def text(self, timeout=None):
         """The clipboard's text, or None when no program holds any."""
+        timeout = TIMEOUT if timeout is None else timeout
         self._read_events()
         self.window.convert_selection(self.selection, self.utf8, self.property, X.CurrentTime)
         self.conn.flush()
