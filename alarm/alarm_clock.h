@@ -40,7 +40,7 @@ public:
     // them when the user picks another; nothing else in the state is theirs.
     AlarmState& Settings() { return state_; }
 
-    // Starts the timer, ticking just after each second of the wall clock.
+    // Starts the timer, ticking as each second of the wall clock turns.
     void Start();
     // The program ends: the timer stops, no signal comes any more, and an
     // armed alarm counts as taken off.

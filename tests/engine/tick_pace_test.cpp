@@ -17,7 +17,7 @@ struct PaceCase {
 
 class TickPaceTest : public ::testing::TestWithParam<PaceCase> {};
 
-TEST_P(TickPaceTest, TheNextTickComesJustAfterTheNextSecond) {
+TEST_P(TickPaceTest, TheNextTickComesAtTheNextSecond) {
     EXPECT_EQ(MillisecondsToNextTick(GetParam().millisecond), GetParam().wait);
 }
 
@@ -25,22 +25,22 @@ INSTANTIATE_TEST_SUITE_P(
     Readings, TickPaceTest,
     ::testing::Values(
         // A tick on time keeps the once-a-second cadence.
-        PaceCase{"OnTime", 1, 1000},
+        PaceCase{"OnTime", 1, 999},
         // Set exactly as the second turns: the tick for it is this one.
-        PaceCase{"AtTheSecond", 0, 1001},
+        PaceCase{"AtTheSecond", 0, 1000},
         // A tick that ran late is brought back on pace by a shorter wait.
-        PaceCase{"Late", 40, 961}, PaceCase{"VeryLate", 873, 128},
-        // Woken just before the second turned: the next tick follows just after it.
-        PaceCase{"JustBeforeTheSecond", 999, 2},
+        PaceCase{"Late", 40, 960}, PaceCase{"VeryLate", 873, 127},
+        // Woken just before the second turned: the next tick follows as it turns.
+        PaceCase{"JustBeforeTheSecond", 999, 1},
         // Started at any moment, say at load, the first tick waits for the next second.
-        PaceCase{"StartedMidway", 250, 751}),
+        PaceCase{"StartedMidway", 250, 750}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
-// The entry's cursor goes off just after the half second, or at once past it.
-TEST(HalfSecondPaceTest, TheCursorGoesOffJustAfterTheHalfSecond) {
+// The entry's cursor goes off at the half second, or at once past it.
+TEST(HalfSecondPaceTest, TheCursorGoesOffAtTheHalfSecond) {
     const struct {
         int millisecond, wait;
-    } cases[] = {{1, 500}, {0, 501}, {499, 2}, {500, 0}, {999, 0}};
+    } cases[] = {{1, 499}, {0, 500}, {499, 1}, {500, 0}, {999, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(MillisecondsToHalfSecond(c.millisecond), c.wait) << "at " << c.millisecond;
     }

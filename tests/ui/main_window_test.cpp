@@ -84,20 +84,20 @@ TEST_F(MainWindowTest, LoadHandsTheSavedSettingsToTheStateAndTheHiddenLocators) 
     EXPECT_TRUE(timerRanFromLoad);
 }
 
-// The clock reads 06:00:00.250 at load: the first tick waits for 06:00:01.001;
-// each later one sets the wait to just after the next second, so a late or an
+// The clock reads 06:00:00.250 at load: the first tick waits for 06:00:01.000;
+// each later one sets the wait to the next second, so a late or an
 // early wake-up puts the following tick back on pace.
-TEST_F(MainWindowTest, TheTimerTicksJustAfterEachSecondOfTheWallClock) {
+TEST_F(MainWindowTest, TheTimerTicksAtEachSecondOfTheWallClock) {
     clock.SetMillisecond(250);
     Start();
     EXPECT_TRUE(timerRanFromLoad);
     EXPECT_EQ(Timer()->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(Timer()->interval(), 751);
+    EXPECT_EQ(Timer()->interval(), 750);
 
     Timer()->start();
     const struct {
         int second, millisecond, wait;
-    } wakeUps[] = {{1, 1, 1000}, {2, 4, 997}, {2, 999, 2}, {3, 1, 1000}, {4, 503, 498}};
+    } wakeUps[] = {{1, 1, 999}, {2, 4, 996}, {2, 999, 1}, {3, 1, 999}, {4, 503, 497}};
     for (const auto& wakeUp : wakeUps) {
         clock.Set(At(6, 0, wakeUp.second));
         clock.SetMillisecond(wakeUp.millisecond);

@@ -50,7 +50,7 @@ TEST_F(TickCursorBlinkTest, OnFromTheTickOffFromTheHalfSecond) {
     EXPECT_TRUE(CursorShown());
     ASSERT_TRUE(off->isActive());
     EXPECT_EQ(off->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(off->interval(), 500);  // just after 06:00:01.500
+    EXPECT_EQ(off->interval(), 499);  // until 06:00:01.500
 
     clock.SetMillisecond(501);
     FireOff();
@@ -63,7 +63,7 @@ TEST_F(TickCursorBlinkTest, OnFromTheTickOffFromTheHalfSecond) {
 
     TickAt(3, 2);
     EXPECT_TRUE(CursorShown());
-    EXPECT_EQ(off->interval(), 499);
+    EXPECT_EQ(off->interval(), 498);
 }
 
 TEST_F(TickCursorBlinkTest, WithoutTheFocusTheTickWakesOnlyOnceASecond) {

@@ -42,7 +42,7 @@ public:
 
     // Whether the entry's cursor follows the tick.
     bool FollowsTheTick() const { return style_ != nullptr; }
-    // Run by each tick, just after the second turns.
+    // Run by each tick, as the second turns.
     void OnTick();
 
 protected:
