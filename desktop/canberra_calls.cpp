@@ -6,6 +6,8 @@
 
 #include <QLibrary>
 
+#include <type_traits>
+
 namespace brisvane::desktop {
 
 std::optional<CanberraCalls> LoadCanberra(const QString& fileName, QString* error) {
