@@ -162,7 +162,9 @@ def drive_interactive_setup(installation, desktop, setup, artifacts):
     # The licence page ("Next"), then the folder page ("Install"), each by
     # its default button, each once its page is up: a busy machine may take
     # the second key before the page has changed.
-    window = desktop.wait_window(SETUP_TITLE, "setup's licence page", alive=alive)
+    # By the page's own title: the window has the bare one for a moment
+    # before its first page is in it, and a key then may end setup.
+    window = desktop.wait_window(SETUP_TITLE + ": License Agreement$", "setup's licence page", alive=alive)
     desktop.activate(window)
     desktop.key("Return")
     window = desktop.wait_window(SETUP_TITLE + ": Installation Folder$", "setup's folder page",
@@ -180,7 +182,7 @@ def drive_interactive_setup(installation, desktop, setup, artifacts):
                                                                     shallow=False))
     desktop.screenshot(os.path.join(artifacts, "interactive-setup-completed.png"))
     # "Close" on the finished page.
-    window = desktop.wait_window(SETUP_TITLE, "setup's last page")
+    window = desktop.wait_window(SETUP_TITLE + ": Completed$", "setup's last page")
     desktop.activate(window)
     desktop.key("Return")
     wait_for("setup to end", lambda: setup.poll() is not None)
