@@ -5,9 +5,10 @@
 # The player and song locators, the credits window and the homepage command.
 # What the lists browse differs on Windows (drive letters, programs ending in
 # .exe, short paths), which has its own version of the browsing tests.
-# Under wine a drive's listing takes about a quarter of a second: picking
-# drive after drive takes some 10 s there, and five times that on a loaded
-# machine, so those tests get a longer bound than wine's usual minute.
+# Under wine, in the parallel suite, where every test shares one wine
+# server, picking drive after drive takes some 10 s (1 s alone), and five
+# times that on a loaded machine: those tests get a longer bound than wine's
+# usual minute.
 if(WIN32)
   set(locator_browsing_test ${CMAKE_CURRENT_LIST_DIR}/locator_window_win32_test.cpp)
   set(locator_test_properties TIMEOUT 180)
