@@ -14,8 +14,9 @@ namespace brisvane::desktop {
 
 // The libcanberra calls the alarm sound makes, taken from the library when
 // the first ring plays rather than linked: measured, the library and the
-// four it brings (ltdl, tdb, vorbisfile, ogg) cost every start about a third
-// of a megabyte of memory and 0.6 ms, for a sound many runs never play.
+// five it brings (ltdl, tdb, vorbis, vorbisfile, ogg) cost every start about
+// a third of a megabyte of memory and 0.6 ms, for a sound many runs never
+// play.
 struct CanberraCalls {
     decltype(&ca_context_create) contextCreate = nullptr;
     decltype(&ca_context_destroy) contextDestroy = nullptr;
@@ -28,7 +29,7 @@ struct CanberraCalls {
     decltype(&ca_strerror) strerror = nullptr;
 };
 
-// The library the program's libcanberra is, by its soname.
+// libcanberra by its soname, the one the header belongs to.
 inline constexpr char kCanberraLibrary[] = "libcanberra.so.0";
 
 // Opens the library `fileName` and takes every call from it; the library
