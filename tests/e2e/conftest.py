@@ -555,6 +555,15 @@ class Brisvane:
         x, y, w, h = (value * self.scale for value in ENTRY_INSIDE)
         return self.desktop.picture(self.main_x + x, self.main_y + self.menu_bar + y, w, h)
 
+    def arm_and_go_back(self, text):
+        """Arms text as set_alarm does, then closes the alert window that
+        arming brings up with "Back", as a user who arms for the morning and
+        goes back to work does."""
+        self.set_alarm(text)
+        alert = self.wait_window(ALERT_TITLE, "the alert window after Set Alarm")
+        self.desktop.click(alert, *BACK_AT)
+        self.desktop.wait_window_gone(ALERT_TITLE, "the alert window after Back")
+
     def arm_before_six_thirty(self):
         """Starts the program at 6:29:40 by the faked clock, arms 6:30 and
         waits for the alert window, then moves the clock to 6:29:59, so that

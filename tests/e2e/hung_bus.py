@@ -53,10 +53,7 @@ def run_with_the_bus_stopped(bus, brisvane, desktop, clock, recorder, logind, se
     brisvane.wait_main_window()
     os.kill(daemon.pid, signal.SIGSTOP)
     try:
-        brisvane.set_alarm("6:30")
-        alert = brisvane.wait_window(ALERT_TITLE, "the alert window after Set Alarm")
-        desktop.click(alert, *BACK_AT)
-        desktop.wait_window_gone(ALERT_TITLE, "the alert window after Back")
+        brisvane.arm_and_go_back("6:30")
         # Past the 5 s the program gives a bus to answer.
         armed_gap = watch_clock(desktop, brisvane, 7)
 

@@ -21,10 +21,7 @@ def test_keys_at_the_ring(brisvane, accessible, desktop, clock, recorder, notifi
     clock.set("2026-12-22 06:00:00")
     brisvane.start(faked=True)
     brisvane.wait_main_window()
-    brisvane.set_alarm("6:30")
-    alert = brisvane.wait_window(ALERT_TITLE, "the alert window after Set Alarm")
-    desktop.click(alert, *BACK_AT)
-    desktop.wait_window_gone(ALERT_TITLE, "the alert window after Back")
+    brisvane.arm_and_go_back("6:30")
 
     other_window.focus()
     clock.set("2026-12-22 06:29:59")

@@ -12,7 +12,7 @@ import calendar
 import os
 import time
 
-from harness import ALERT_TITLE, BACK_AT, log, wait_for
+from harness import log, wait_for
 
 TIMER = "org.example.Brisvane-wake.timer"
 DAYS = 60
@@ -41,10 +41,7 @@ def test_sixty_days_one_timer(brisvane, desktop, clock, recorder, systemd, sandb
     clock.set(day(0, "06:00:00"))
     brisvane.start(faked=True)
     brisvane.wait_main_window()
-    brisvane.set_alarm("6:30")
-    alert = brisvane.wait_window(ALERT_TITLE, "the alert window after Set Alarm")
-    desktop.click(alert, *BACK_AT)
-    desktop.wait_window_gone(ALERT_TITLE, "the alert window after Back")
+    brisvane.arm_and_go_back("6:30")
     expect_one_timer(day(0, "06:30:00"), "the first morning's timer")
 
     started = time.monotonic()

@@ -8,7 +8,7 @@ then ends with status 0 while the one main window stays."""
 
 import os
 
-from harness import ALERT_TITLE, BACK_AT, MAIN_TITLE, MESSAGE_TITLE, log, wait_for
+from harness import ALERT_TITLE, MAIN_TITLE, MESSAGE_TITLE, log
 
 
 def test_ring_after_back(wine, brisvane, desktop, clock, request, artifacts):
@@ -18,10 +18,7 @@ def test_ring_after_back(wine, brisvane, desktop, clock, request, artifacts):
     brisvane.start(faked=True, WINE_PROGRAM=exe)
     main = brisvane.wait_main_window()
     first = brisvane.proc
-    brisvane.set_alarm("6:30")
-    alert = brisvane.wait_window(ALERT_TITLE, "the alert window after Set Alarm")
-    desktop.click(alert, *BACK_AT)
-    desktop.wait_window_gone(ALERT_TITLE, "the alert window after Back")
+    brisvane.arm_and_go_back("6:30")
 
     clock.set("2026-12-22 06:29:59")
     alert = brisvane.wait_window(ALERT_TITLE, "the alert window at the ring after Back")
